@@ -1,0 +1,20 @@
+// The failure routine and the assertion stop: the only ways qel ends abnormally.
+#include "driver/fail.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+void failhalt(const char* cond) {
+  std::fflush(stdout);
+  std::fprintf(stderr, "qel: assertion failed: %s\n", cond);
+  std::fflush(stderr);
+  std::abort();
+}
+
+void failredv(const char* name) {
+  std::fputs("REDVFAIL: ", stdout);
+  std::fputs(name, stdout);
+  std::fputs("\n", stdout);
+  std::fflush(stdout);
+  std::abort();
+}
