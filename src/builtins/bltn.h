@@ -1,0 +1,31 @@
+// The builtin table and the calling convention shared by every builtin family.
+// An implementation receives the whole saturated application (the name leaf
+// applied to `arity` arguments, each already a value) and returns its result.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "graph/node.h"
+
+using BltnFunc = Hand (*)(Hand appl);
+
+struct BltnRow {
+  int arity;
+  BltnFunc func;
+};
+
+using BltnTabl = std::map<std::string, BltnRow, std::less<>>;
+
+// The table, filled with all 224 rows whenever it is found empty.
+BltnTabl& bltntabl();
+// The row of a name, or null.
+const BltnRow* bltnfind(std::string_view name);
+
+// Argument k (1-based) of a builtin application of the given arity.
+Hand bltnargu(const Hand& appl, int arity, int k);
+
+// Families register their rows here; each family file defines one of these.
+void bltnoper(BltnTabl& t);  // arithmetic and comparison operators

@@ -1,0 +1,48 @@
+// Program text: reading the file, character classes, normalisation of white
+// space, bracket matching, cutting at top-level separators, name validity and
+// the base-64 digits in which positions and lengths are written.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// ---- base-64 digits: ",_abcdefghijklmnopqrustvwzxy0123456789ABCDEFGHIJKLMNOPQRUSTVWZXY" ----
+extern const char BASE_DIGITS[65];
+char basedigt(int value);            // asserts 0..63: "basesane(u)"
+int basevalu(unsigned char digit);   // asserts a digit: "facesane(u)"
+bool basesome(unsigned char byte);   // whether the byte is a base-64 digit
+// An offset 0..2^30 as five digits, most significant first; 2^30 is "!!!!!".
+std::string sitetext(int64_t offset);  // asserts the range: "sitesane(u)"
+
+// ---- character classes ----
+bool charspec(unsigned char c);   // the 33 special bytes (operators, brackets, comma, space, newline)
+bool charname(unsigned char c);   // every non-special byte
+bool charlowr(unsigned char c);   // "a" to "z" and "_"
+bool chardigt(unsigned char c);   // "0" to "9"
+bool charopen(unsigned char c);   // ( [ {
+bool charclos(unsigned char c);   // ) ] }
+bool chartght(unsigned char c);   // ! " $ ` ~
+bool charjoin(unsigned char c);   // newline space # % & ' * + , - . / : ; < = > ? @ \ ^ |
+const char* charbrak(unsigned char c);  // "parenthesis", "bracket", "wing"; else "nchrsane(u)"
+
+// ---- scanning ----
+// Reads the whole file; false when it cannot be opened.
+bool textread(const std::string& path, std::string& out);
+std::string textnorm(std::string_view text);
+// Index of the bracket matching the one at i (i itself for a non-bracket byte).
+size_t textmtch(std::string_view hero, size_t i);
+// Indices of separator bytes outside every bracket group (an opener separator is
+// recorded and its group skipped).
+std::vector<size_t> textposi(std::string_view text, std::string_view seps);
+// Pieces before, between and after the positions, read from the left.
+std::vector<std::string_view> textsegs(std::string_view text, const std::vector<size_t>& posi);
+// Next byte of `set` at depth 0 from `start` (groups and literals skipped), or -1.
+int64_t texttght(std::string_view text, size_t start, std::string_view set);
+
+// ---- names ----
+bool namesane(std::string_view name);
+// The key of a valid name: the middle byte of "[+]"-style names, else the name.
+std::string_view namekey(std::string_view name);  // asserts "namesane(name)"

@@ -1,0 +1,84 @@
+// The definitions map and program loading: the bracket check, one stub per
+// builtin, then the entry expression and every definition of the program text.
+#include "link/load.h"
+
+#include <vector>
+
+#include "builtins/bltn.h"
+#include "front/pars.h"
+#include "front/prel.h"
+#include "front/text.h"
+#include "graph/atom.h"
+
+Oath oath;
+Bike bike;
+
+namespace {
+
+// (("\\" name) body), with the leaf text exactly a backslash.
+bool islambda(const Hand& t) {
+  if (handleaf(t)) return false;
+  Node* g = nodefunc(t.n);
+  return !nodegetu(g) && nodegetu(nodefunc(g)) && nodeview(nodefunc(g)) == "\\";
+}
+
+}  // namespace
+
+void loadinit() {
+  oath.clear();
+  bike.clear();
+  bltntabl().clear();
+  bltntabl();
+  prelload();
+}
+
+Hand loadstub(int arity) {
+  Hand body = atomleaf('Z');
+  for (int i = arity - 1; i >= 0; --i) body = atomleaf('\\')(atomleaf(static_cast<unsigned char>('a' + i)), body);
+  return body;
+}
+
+Report loadprog(std::string_view text, int64_t base) {
+  if (auto fail = parsbrak(text, base)) return reptmake(fail->mesg.substr(0, 5), fail->mesg, {}, fail->site);
+
+  for (const auto& [name, row] : bltntabl()) oath[name] = loadstub(row.arity);
+
+  std::string norm = textnorm(text);
+  std::vector<ParsSegm> segs;
+  if (auto fail = parsprog(norm, segs)) return reptmake(fail->mesg.substr(0, 5), fail->mesg, {}, fail->site + base);
+
+  oath[""] = segs[0].tree;
+  for (size_t i = 1; i < segs.size(); ++i) {
+    const Hand& tree = segs[i].tree;
+    if (!islambda(tree)) continue;
+    Hand part = handargu(handfunc(tree));
+    Hand body = handargu(tree);
+    bool unshared = false;
+    if (handappl(part)) {
+      Hand x = handargu(part);
+      if (!handleaf(x) || nodefrst(x) != '}') continue;
+      part = handfunc(part);
+      unshared = true;
+    }
+    std::string name = nodestrg(part);  // empty for an application: not a valid name
+    if (!namesane(name)) continue;
+    std::string key(namekey(name));
+    if (key == "\\" || key == "{")
+      return reptmake("Built", "Built in function [" + key + "] cannot be re-defined.", {},
+                      segs[i].comma + base + 1);
+    if (unshared) {
+      oath[key] = atomleaf('I')(body);
+      bike[key] = 1;
+    } else {
+      oath[key] = body;
+      bike.erase(key);
+    }
+  }
+  return Report{};
+}
+
+Hand loadfetc() {
+  auto iter = oath.find("");
+  QASSERT(iter != oath.end(), "iter!=oath.end()");
+  return iter->second;
+}

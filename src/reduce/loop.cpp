@@ -1,0 +1,148 @@
+// The reduction loop and the run stage. The loop is flat: pending work lives
+// in a stack of frames on the heap, so the depth of a computation is limited
+// only by memory. Each step decides from the cached header facts alone:
+//   value            -> hand it to the top frame
+//   arity < 0        -> the head is saturated inside the function part: go there
+//   arity = 0        -> rewrite, after evaluating the arguments unless the head is native
+//   arity > 0        -> native heads collect their missing arguments from frames
+#include "reduce/loop.h"
+
+#include <cstdint>
+
+#include "link/chck.h"
+#include "link/load.h"
+#include "reduce/prnt.h"
+#include "reduce/redx.h"
+#include "reduce/self.h"
+#include "values/ntgr.h"
+
+namespace {
+
+// Gives the value in m.expr to the top frame.
+void loopretn(Loop& m) {
+  Frame f = m.kont.back();
+  m.kont.pop_back();
+  switch (f.kind) {
+    case Kont::Argu:
+      m.expr = nodeappl(std::move(m.expr), Hand::adopt(f.part));
+      break;
+    case Kont::Func:
+      m.expr = nodeappl(Hand::adopt(f.part), std::move(m.expr));
+      break;
+    case Kont::Bind: {
+      Hand binder = Hand::adopt(f.part);
+      m.expr = redxsubs(Hand::adopt(f.body), std::move(m.expr), nodefrst(binder));
+      break;
+    }
+  }
+}
+
+void loopstep(Loop& m) {
+  Node* e = m.expr.n;
+  int n = selfarit(e);
+  if (n < 0) {
+    m.push(Kont::Argu, Hand(nodeargu(e)));
+    m.expr = Hand(nodefunc(e));
+    return;
+  }
+  if (n == 0) {
+    if (selfnatv(e) || !selfneed(e)) {
+      redxrewr(m);
+      return;
+    }
+    if (selfkind(e) == 'i') {
+      if (selfdone(nodeargu(nodefunc(e)))) {
+        redxrewr(m);
+        return;
+      }
+      Hand binder(nodeargu(nodefunc(nodefunc(e))));
+      Hand body(nodeargu(e));
+      Hand value(nodeargu(nodefunc(e)));
+      m.push(Kont::Bind, std::move(binder), std::move(body));
+      m.expr = std::move(value);
+      return;
+    }
+    Node* g = nodefunc(e);
+    if (selfneed(g)) {
+      m.push(Kont::Argu, Hand(nodeargu(e)));
+      m.expr = Hand(g);
+    } else {
+      m.push(Kont::Func, Hand(g));
+      m.expr = Hand(nodeargu(e));
+    }
+    return;
+  }
+  // n > 0: a partial application that still holds work.
+  if (selfnatv(e)) {
+    size_t have = 0;
+    size_t top = m.kont.size();
+    while (have < static_cast<size_t>(n) && have < top && m.kont[top - 1 - have].kind == Kont::Argu) ++have;
+    if (have == static_cast<size_t>(n)) {
+      for (size_t i = 0; i < have; ++i) {
+        Hand y = Hand::adopt(m.kont.back().part);
+        m.kont.pop_back();
+        m.expr = nodeappl(std::move(m.expr), std::move(y));
+      }
+      redxrewr(m);
+      return;
+    }
+  }
+  Node* g = nodefunc(e);
+  if (selfdone(g)) {
+    m.push(Kont::Func, Hand(g));
+    m.expr = Hand(nodeargu(e));
+  } else {
+    m.push(Kont::Argu, Hand(nodeargu(e)));
+    m.expr = Hand(g);
+  }
+}
+
+// Releases every pending frame.
+void loopdrop(Loop& m) {
+  while (!m.kont.empty()) {
+    Frame f = m.kont.back();
+    m.kont.pop_back();
+    nodedecr(f.part);
+    if (f.body) nodedecr(f.body);
+  }
+}
+
+}  // namespace
+
+Hand loopeval(Hand x, std::string* cycle) {
+  Loop m{std::move(x), {}, {}, false};
+  for (;;) {
+    if (selfdone(m.expr.n)) {
+      if (m.kont.empty()) return std::move(m.expr);
+      loopretn(m);
+      continue;
+    }
+    loopstep(m);
+    if (m.stop) {
+      if (cycle) *cycle = m.cycle;
+      // Frames may hold long chains; release them from the top, one at a time.
+      loopdrop(m);
+      return nodeleaf(")" + m.cycle);
+    }
+  }
+}
+
+Report loopstag(char** argv) {
+  Report checked = chckprog();
+  if (!reptokay(checked)) return checked;
+
+  Hand address = ntgrfrom(static_cast<int64_t>(reinterpret_cast<intptr_t>(argv)));
+  Hand entry = loadfetc();
+  Hand v = loopeval(entry(std::move(address)));
+  if (nodegetu(v) && nodefrst(v) == ')') {
+    std::string name(nodeview(v).substr(1));
+    return reptmake("Cycle", "Cycle detected on function [" + name + "].", name);
+  }
+  if (ntgrsane(v)) {
+    oath[""] = v;
+    return Report{};
+  }
+  std::string p = prntvalu(v);
+  std::string name = p.size() < 57 ? p : p.substr(0, 53) + "...";
+  return reptmake("Range", "The program must return an integer. Instead we encountered:\n" + p, name);
+}

@@ -1,0 +1,42 @@
+// The reduction loop: one machine state (the current expression and the stack
+// of pending frames) rewritten step by step until the expression is a value,
+// and the run stage that evaluates the program's entry.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "driver/rept.h"
+#include "graph/node.h"
+
+// What remains to be done once the current expression is a value v.
+enum class Kont : unsigned char {
+  Argu,  // apply v to `part`               (the frame B k (T part))
+  Func,  // apply `part` to v               (the frame B k part)
+  Bind,  // substitute v for binder `part` in `body`: a strict binding
+};
+
+// A frame owns one count of `part` and, for Bind, of `body`.
+struct Frame {
+  Kont kind;
+  Node* part;
+  Node* body;
+};
+
+struct Loop {
+  Hand expr;
+  std::vector<Frame> kont;
+
+  void push(Kont kind, Hand part) { kont.push_back(Frame{kind, part.release(), nullptr}); }
+  void push(Kont kind, Hand part, Hand body) { kont.push_back(Frame{kind, part.release(), body.release()}); }
+  std::string cycle;  // set when a cycle marker reached head position: the constant's name
+  bool stop = false;
+};
+
+// The value of x, or stops with loop.cycle set.
+Hand loopeval(Hand x, std::string* cycle = nullptr);
+
+// Checks the program, then evaluates the entry applied to the address of argv;
+// an integer result replaces the entry in `oath`.
+Report loopstag(char** argv);

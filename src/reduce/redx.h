@@ -1,0 +1,13 @@
+// The redex rules: how a saturated application is rewritten, chosen by its
+// head (builtin, strict binding, lambda, value unfolding, memo marker, defined
+// name, constant), and substitution of closed values for variables.
+#pragma once
+
+#include "graph/node.h"
+#include "reduce/loop.h"
+
+// Rewrites m.expr, a closed saturated application; may push a frame or stop the loop.
+void redxrewr(Loop& m);
+
+// The body with `value` in place of the free occurrences of variable `key`.
+Hand redxsubs(Hand body, Hand value, unsigned char key);

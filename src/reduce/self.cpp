@@ -1,0 +1,163 @@
+// Expression analysis: computes each node's arity, variable set, work mark and
+// text-literal marking once, stores them in the node header, and never walks a
+// tree twice. The walk keeps its pending nodes on an explicit stack.
+#include "reduce/self.h"
+
+#include <cstring>
+#include <vector>
+
+#include "link/load.h"
+
+namespace {
+
+inline int aritdecr(int a) { return (a == SELF_UNKNOWN || a <= -51) ? a : a - 1; }
+inline int aritincr(int a) { return (a == SELF_UNKNOWN || a <= -51) ? a : a + 1; }
+
+bool isopbyte(unsigned char c) { return c && std::strchr("{,}~!@#$%^&*<>-|+/=\\.`'\":;?", c); }
+
+// A lambda node: ("\\" binder) body, the leaf's text exactly a backslash.
+bool islambda(const Node* n) {
+  if (nodegetu(n)) return false;
+  const Node* g = nodefunc(n);
+  if (nodegetu(g)) return false;
+  const Node* h = nodefunc(g);
+  return nodegetu(h) && nodetext(h)[0] == '\\' && nodetext(h)[1] == 0;
+}
+
+void leafanls(Node* n) {
+  const char* t = nodetext(n);
+  unsigned char c = static_cast<unsigned char>(t[0]);
+  if (c == ')' || c == ']') {
+    nodeseta(n, 1);
+    return;
+  }
+  if (c == '[') {
+    n->head = (n->head & ~NODE_FACTS) | NODE_LITERAL;
+    return;
+  }
+  std::string_view text = nodeview(n);
+  if (!selfname(text.data(), text.size())) {
+    nodeseta(n, 1);
+    return;
+  }
+  auto iter = oath.find(text);
+  if (iter == oath.end()) {
+    QASSERT(t[1] == 0, "p.s()[1]==0");
+    QASSERT(c >= 'a', "p.t()>='a'");
+    QASSERT(c <= 'z', "p.t()<='z'");
+    nodeseta(n, SELF_UNKNOWN);
+    nodesetc(n, uint64_t{1} << (c - 'a'));
+    return;
+  }
+  int arity = 0;
+  for (const Node* d = iter->second.n; islambda(d); d = nodeargu(d)) arity = aritincr(arity);
+  nodeseta(n, arity);
+  nodesetc(n, 0);
+}
+
+// Both parts are analysed already.
+void applanls(Node* n) {
+  Node* g = nodefunc(n);
+  Node* x = nodeargu(n);
+  if (nodelitr(g) && nodelitr(x)) {
+    uint64_t cg = nodecach(g), cx = nodecach(x);
+    uint64_t len = (cg >= 2 && cx >= 2 && cg + cx < (uint64_t{1} << 26)) ? cg + cx : 0;
+    n->head = (n->head & ~NODE_FACTS) | NODE_LITERAL;
+    nodesetc(n, len);
+    return;
+  }
+  int arity = nodelitr(g) ? 0 : aritdecr(nodearit(g));
+  uint32_t vars;
+  bool mark = false;
+  if (!nodegetu(g) && nodefrst(nodefunc(g)) == '\\') {
+    vars = selfvars(x) & ~selfvars(g);
+  } else {
+    mark = nodemark(g) || nodemark(x) || selfarit(x) < 1;
+    if (!nodegetu(g) && nodefrst(nodefunc(g)) == '{') {
+      vars = selfvars(x);
+    } else if (!nodegetu(g) && !nodegetu(nodefunc(g)) && nodefrst(nodefunc(nodefunc(g))) == '{') {
+      vars = selfvars(g) | (selfvars(x) & ~selfvars(nodeargu(nodefunc(g))));
+    } else {
+      vars = selfvars(g) | selfvars(x);
+    }
+  }
+  nodeseta(n, arity);
+  if (mark) nodesetm(n);
+  nodesetc(n, vars);
+}
+
+}  // namespace
+
+bool selfname(const char* text, size_t size) {
+  if (size == 0) return false;
+  if (size == 1) {
+    unsigned char c = static_cast<unsigned char>(text[0]);
+    if ((c >= 1 && c <= 31) || (c >= 'A' && c <= 'Z') || c >= 127 || isopbyte(c)) return true;
+  }
+  for (size_t i = 0; i < size; ++i) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    if (!((c >= 'a' && c <= 'z') || c == '_')) return false;
+  }
+  return true;
+}
+
+void selfanls(Node* root) {
+  if (nodedone(root)) return;
+  if (nodegetu(root)) {
+    leafanls(root);
+    return;
+  }
+  if (nodedone(nodefunc(root)) && nodedone(nodeargu(root))) {
+    applanls(root);
+    return;
+  }
+  std::vector<Node*> work{root};
+  while (!work.empty()) {
+    Node* n = work.back();
+    if (nodedone(n)) {
+      work.pop_back();
+      continue;
+    }
+    if (nodegetu(n)) {
+      leafanls(n);
+      work.pop_back();
+      continue;
+    }
+    Node* g = nodefunc(n);
+    Node* x = nodeargu(n);
+    if (!nodedone(g)) {
+      work.push_back(g);
+      continue;
+    }
+    if (!nodedone(x)) {
+      work.push_back(x);
+      continue;
+    }
+    applanls(n);
+    work.pop_back();
+  }
+}
+
+char selfkind(Node* n) {
+  if (nodegetu(n)) return 'o';
+  Node* g = nodefunc(n);
+  if (nodegetu(g)) return 'o';
+  Node* h = nodefunc(g);
+  if (nodegetu(h)) return (nodetext(h)[0] == '\\' && nodetext(h)[1] == 0) ? 'u' : 'o';
+  Node* w = nodefunc(h);
+  return (nodegetu(w) && nodetext(w)[0] == '{' && nodetext(w)[1] == 0) ? 'i' : 'o';
+}
+
+bool selfnatb(unsigned char c) {
+  static const bool* table = [] {
+    static bool t[256] = {};
+    for (const char* p = "ABCDEFHIJKLNQRUTVZX&|"; *p; ++p) t[static_cast<unsigned char>(*p)] = true;
+    return t;
+  }();
+  return table[c];
+}
+
+bool selfnatv(Node* n) {
+  while (!nodegetu(n) && !selflitr(n)) n = nodefunc(n);
+  return selfnatb(nodefrst(n));
+}

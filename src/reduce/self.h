@@ -1,0 +1,63 @@
+// Expression analysis: the facts the reducer reads from node headers instead of
+// walking trees. For every node, once: its arity (how many more arguments it
+// takes before it can be rewritten; 11 for "unknown"), its free variables (one
+// bit per letter "a" to "z"), whether anything in it still needs reduction, and
+// whether it is a text literal.
+#pragma once
+
+#include <cstdint>
+
+#include "graph/node.h"
+
+constexpr int SELF_UNKNOWN = 11;
+
+// Analyses n and every part of it not analysed yet, without recursion.
+void selfanls(Node* n);
+
+inline void selfsure(Node* n) {
+  if (__builtin_expect(!nodedone(n), 0)) selfanls(n);
+}
+inline int selfarit(Node* n) {
+  selfsure(n);
+  return nodelitr(n) ? 1 : nodearit(n);
+}
+inline bool selflitr(Node* n) {
+  selfsure(n);
+  return nodelitr(n);
+}
+inline bool selfneed(Node* n) {
+  selfsure(n);
+  return nodemark(n);  // clear for text literals
+}
+inline bool selfdone(Node* n) {
+  selfsure(n);
+  if (nodelitr(n)) return true;
+  return !(n->head & NODE_MARK) && nodearit(n) > 0;
+}
+inline uint32_t selfvars(Node* n) {
+  selfsure(n);
+  if (nodelitr(n)) return 0;
+  if (nodegetu(n)) {
+    unsigned char c = nodefrst(n);
+    if ((c >= '0' && c <= '9') || c == '[') return 0;
+  }
+  return nodecach(n);
+}
+// Leaf, or text literal.
+inline bool selfleaf(Node* n) { return nodegetu(n) || selflitr(n); }
+// 'u' lambda node, 'i' wing node, 'o' anything else.
+char selfkind(Node* n);
+// Whether the head (the leaf or text literal reached through function parts)
+// is one of the 21 native combinators.
+bool selfnatv(Node* n);
+bool selfnatb(unsigned char first);  // the native test on a head's first byte
+
+inline int selfarit(const Hand& h) { return selfarit(h.n); }
+inline bool selfdone(const Hand& h) { return selfdone(h.n); }
+inline bool selfneed(const Hand& h) { return selfneed(h.n); }
+inline bool selflitr(const Hand& h) { return selflitr(h.n); }
+inline uint32_t selfvars(const Hand& h) { return selfvars(h.n); }
+
+// Name-like texts: a word of "a" to "z" and "_", or one control byte (1 to 31),
+// upper-case letter, operator byte, or byte of 127 and above.
+bool selfname(const char* text, size_t size);
