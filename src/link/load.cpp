@@ -9,6 +9,7 @@
 #include "front/prel.h"
 #include "front/text.h"
 #include "graph/atom.h"
+#include "reduce/redx.h"
 
 Oath oath;
 Bike bike;
@@ -25,6 +26,7 @@ bool islambda(const Hand& t) {
 }  // namespace
 
 void loadinit() {
+  redxflsh();
   oath.clear();
   bike.clear();
   bltntabl().clear();

@@ -130,6 +130,7 @@ Hand loopeval(Hand x, std::string* cycle) {
 Report loopstag(char** argv) {
   Report checked = chckprog();
   if (!reptokay(checked)) return checked;
+  redxflsh();
 
   Hand address = ntgrfrom(static_cast<int64_t>(reinterpret_cast<intptr_t>(argv)));
   Hand entry = loadfetc();

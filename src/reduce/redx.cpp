@@ -7,13 +7,20 @@
 //   "]N" a               -> a becomes the remembered value of the constant N
 //   defined name         -> its definition with the arguments put in
 //   digit leaf y         -> "0" y = K y; otherwise V head-bit tail
+//
+// Speed: what a head leaf means (builtin row, definition, stock combinator) is
+// looked up by text once and then kept in a small cache keyed by the node; the
+// prelude's lazy combinators, while the program has not redefined them, are
+// rewritten directly instead of through their definitions.
 #include "reduce/redx.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "builtins/bltn.h"
+#include "front/prel.h"
 #include "graph/atom.h"
 #include "link/load.h"
 #include "reduce/self.h"
@@ -22,8 +29,25 @@
 namespace {
 
 constexpr int kMaxArgs = 16;
+constexpr int kSubsDepth = 256;  // deeper bodies are substituted with an explicit stack
 
 inline uint32_t keybit(unsigned char c) { return (c >= 'a' && c <= 'z') ? uint32_t{1} << (c - 'a') : 0; }
+
+// A new application holding one count, taking over one count of each part,
+// which are analysed already; so it is analysed at once.
+inline Node* applnew(Node* g, Node* x) {
+  Node* a = nodenewa(g, x);
+  a->head = 1;
+  selfappl(a);
+  return a;
+}
+
+inline Node* incr(Node* n) {
+  nodeincr(n);
+  return n;
+}
+
+// ---- substitution ----
 
 struct SubsFrame {
   Node* t;
@@ -31,94 +55,158 @@ struct SubsFrame {
   unsigned char stage;
 };
 
-// Puts vals[c - 'a'] in place of every free variable c of `mask` in body. Only
-// the paths that lead to such variables are rebuilt; everything else is shared.
-Hand substall(Node* body, Node* const* vals, uint32_t mask) {
-  if ((selfvars(body) & mask) == 0) return Hand(body);
-  static std::vector<SubsFrame> work;
-  static std::vector<Node*> done;  // each entry holds one count
-  size_t base = work.size();
-  size_t donebase = done.size();
-  work.push_back({body, mask, 0});
-  while (work.size() > base) {
-    size_t i = work.size() - 1;
-    SubsFrame f = work[i];
+// The explicit-stack walk, for bodies deeper than the recursion bound.
+Node* substdeep(Node* body, Node* const* vals, uint32_t mask) {
+  std::vector<SubsFrame> work{{body, mask, 0}};
+  std::vector<Node*> done;  // each entry holds one count
+  while (!work.empty()) {
+    SubsFrame& f = work.back();
     Node* t = f.t;
     switch (f.stage) {
       case 0: {
         if ((selfvars(t) & f.mask) == 0 || nodelitr(t)) {
-          nodeincr(t);
-          done.push_back(t);
+          done.push_back(incr(t));
           work.pop_back();
-          break;
-        }
-        if (nodegetu(t)) {
-          Node* v = vals[nodefrst(t) - 'a'];
-          nodeincr(v);
-          done.push_back(v);
+        } else if (nodegetu(t)) {
+          done.push_back(incr(vals[nodefrst(t) - 'a']));
           work.pop_back();
-          break;
-        }
-        char kind = selfkind(t);
-        if (kind == 'u') {  // ("\\" W) B: W is not free in B here
-          work[i].stage = 1;
-          work.push_back({nodeargu(t), f.mask & ~keybit(nodefrst(nodeargu(nodefunc(t)))), 0});
-        } else if (kind == 'i') {  // (("{" H) V) M: H binds in M only
-          work[i].stage = 2;
-          work.push_back({nodeargu(nodefunc(t)), f.mask, 0});
         } else {
-          work[i].stage = 4;
-          work.push_back({nodeargu(t), f.mask, 0});
+          char kind = selfkind(t);
+          uint32_t m = f.mask;
+          if (kind == 'u') {  // ("\\" W) B: W is bound in B
+            f.stage = 1;
+            work.push_back({nodeargu(t), m & ~keybit(nodefrst(nodeargu(nodefunc(t)))), 0});
+          } else if (kind == 'i') {  // (("{" H) V) M: H binds in M only
+            f.stage = 2;
+            work.push_back({nodeargu(nodefunc(t)), m, 0});
+          } else {
+            f.stage = 4;
+            work.push_back({nodeargu(t), m, 0});
+          }
         }
         break;
       }
-      case 1: {
-        Node* b = done.back();
-        Node* g = nodefunc(t);
-        nodeincr(g);
-        done.back() = nodenewa(g, b);
-        nodeincr(done.back());
+      case 1:
+        done.back() = applnew(incr(nodefunc(t)), done.back());
         work.pop_back();
         break;
-      }
       case 2: {
-        work[i].stage = 3;
-        Node* binder = nodeargu(nodefunc(nodefunc(t)));
-        work.push_back({nodeargu(t), f.mask & ~keybit(nodefrst(binder)), 0});
+        f.stage = 3;
+        uint32_t m = f.mask & ~keybit(nodefrst(nodeargu(nodefunc(nodefunc(t)))));
+        work.push_back({nodeargu(t), m, 0});
         break;
       }
       case 3: {
-        Node* m = done.back();
+        Node* body2 = done.back();
         done.pop_back();
-        Node* v = done.back();
-        Node* head = nodefunc(nodefunc(t));
-        nodeincr(head);
-        Node* wv = nodenewa(head, v);
-        nodeincr(wv);
-        done.back() = nodenewa(wv, m);
-        nodeincr(done.back());
+        Node* wing = applnew(incr(nodefunc(nodefunc(t))), done.back());
+        done.back() = applnew(wing, body2);
         work.pop_back();
         break;
       }
       case 4:
-        work[i].stage = 5;
+        f.stage = 5;
         work.push_back({nodefunc(t), f.mask, 0});
         break;
       case 5: {
         Node* g = done.back();
         done.pop_back();
-        Node* x = done.back();
-        done.back() = nodenewa(g, x);
-        nodeincr(done.back());
+        done.back() = applnew(g, done.back());
         work.pop_back();
         break;
       }
     }
   }
-  Node* result = done.back();
-  done.pop_back();
-  (void)donebase;
-  return Hand::adopt(result);
+  return done.back();
+}
+
+// Puts vals[c - 'a'] in place of every free variable c of `mask` in t, and
+// answers the result with one count. Only the paths that lead to such
+// variables are rebuilt; everything else is shared.
+Node* substrec(Node* t, Node* const* vals, uint32_t mask, int depth) {
+  if ((selfvars(t) & mask) == 0 || nodelitr(t)) return incr(t);
+  if (nodegetu(t)) return incr(vals[nodefrst(t) - 'a']);
+  if (depth > kSubsDepth) return substdeep(t, vals, mask);
+  switch (selfkind(t)) {
+    case 'u': {
+      Node* b = substrec(nodeargu(t), vals, mask & ~keybit(nodefrst(nodeargu(nodefunc(t)))), depth + 1);
+      return applnew(incr(nodefunc(t)), b);
+    }
+    case 'i': {
+      Node* g = nodefunc(t);
+      Node* v = substrec(nodeargu(g), vals, mask, depth + 1);
+      Node* m = substrec(nodeargu(t), vals, mask & ~keybit(nodefrst(nodeargu(nodefunc(g)))), depth + 1);
+      return applnew(applnew(incr(nodefunc(g)), v), m);
+    }
+    default: {
+      Node* x = substrec(nodeargu(t), vals, mask, depth + 1);
+      Node* g = substrec(nodefunc(t), vals, mask, depth + 1);
+      return applnew(g, x);
+    }
+  }
+}
+
+Hand substall(Node* body, Node* const* vals, uint32_t mask) {
+  return Hand::adopt(substrec(body, vals, mask, 0));
+}
+
+// ---- what a head leaf means ----
+
+// The prelude's lazy combinators rewritten directly; 0 for everything else.
+enum Stock : char { STOCK_NONE = 0 };
+
+struct HeadInfo {
+  Node* key;             // the head leaf, pinned by one count while cached
+  const BltnRow* bltn;   // its builtin row, if any
+  Hand* defn;            // its entry in oath, if any
+  unsigned char stock;   // the combinator byte when it is still the prelude's own, else 0
+};
+
+constexpr size_t kHeadSlots = 4096;
+HeadInfo headslot[kHeadSlots];
+
+bool stockable(unsigned char c) {
+  switch (c) {
+    case 'B': case 'C': case 'H': case 'I': case 'J': case 'K':
+    case 'N': case 'T': case 'V': case 'Z': case '&': case '|':
+      return true;
+    default:
+      return false;
+  }
+}
+
+const HeadInfo& headinfo(Node* head, std::string_view t) {
+  size_t slot = (reinterpret_cast<uintptr_t>(head) >> 3) * 0x9E3779B97F4A7C15ull >> 52;
+  HeadInfo& h = headslot[slot];
+  if (h.key == head) return h;
+  if (h.key) nodedecr(h.key);
+  h.key = incr(head);
+  unsigned char first = t.empty() ? 0 : static_cast<unsigned char>(t[0]);
+  h.bltn = (first >= 'a' && first <= 'z') ? bltnfind(t) : nullptr;
+  auto iter = oath.find(t);
+  h.defn = iter == oath.end() ? nullptr : &iter->second;
+  h.stock = 0;
+  if (t.size() == 1 && stockable(first) && h.defn && prelsame(t, h.defn->n)) h.stock = first;
+  return h;
+}
+
+// The direct rules of the stock combinators; args are borrowed.
+Hand stockrewr(unsigned char c, Node* const* a) {
+  switch (c) {
+    case 'B': return Hand(a[0])(Hand(a[1])(Hand(a[2])));             // B a b c = a (b c)
+    case 'C': return Hand(a[0])(Hand(a[2]), Hand(a[1]));             // C a b c = a c b
+    case 'H': return atomleaf('I');                                  // H a = I
+    case 'I': return Hand(a[0]);                                     // I a = a
+    case 'J': return atomleaf('V')(Hand(a[0]), Hand(a[1]));          // J a b c = V a b
+    case 'K': return Hand(a[0]);                                     // K a b = a
+    case 'N': return atomleaf('K');                                  // N a = K
+    case 'T': return Hand(a[1])(Hand(a[0]));                         // T a b = b a
+    case 'V': return Hand(a[2])(Hand(a[0]), Hand(a[1]));             // V a b c = c a b
+    case 'Z': return atomleaf('Z');                                  // Z a = Z
+    case '&': return Hand(a[0])(Hand(a[1]), atomleaf('H'));          // & q r = q r H
+    case '|': return Hand(a[0])(atomleaf('K'), Hand(a[1]));          // | q r = q K r
+  }
+  failredv("redxstck");
 }
 
 [[noreturn]] void notbuilt(const char* what) {
@@ -135,13 +223,10 @@ inline bool islambda(const Node* n) {
   return nodegetu(h) && nodetext(h)[0] == '\\' && nodetext(h)[1] == 0;
 }
 
-// The constant or definition rule for head text t.
-Hand redxname(Loop& m, std::string_view t, Node* const* args, int argc) {
-  auto iter = oath.find(t);
-  QASSERT(iter != oath.end(), "iter!=oath.end()");
-  Node* d = iter->second.n;
+// A defined name or constant t, whose oath entry is d.
+Hand redxname(std::string_view t, Node* d, Node* const* args, int argc) {
   if (argc > 0 || islambda(d)) {
-    Node* vals[26] = {};
+    Node* vals[26];
     uint32_t mask = 0;
     int used = 0;
     while (islambda(d)) {
@@ -159,25 +244,46 @@ Hand redxname(Loop& m, std::string_view t, Node* const* args, int argc) {
     QASSERT(used == argc, "keys.begin()==keys.end()");
     return substall(d, vals, mask);
   }
-  // A constant.
+  // A constant: evaluated once under a memo marker, or at every use when unshared.
   if (selfdone(d)) return Hand(d);
   auto bite = bike.find(t);
   if (bite == bike.end()) {
     std::string name(t);
     bike[name] = 0;
-    Hand body(d);
-    return nodeleaf("]" + name)(std::move(body));
+    return nodeleaf("]" + name)(Hand(d));
   }
   if (bite->second == 1) return Hand(d);
-  (void)m;
   return nodeleaf(")" + std::string(t));
+}
+
+// "]N" a: a is the value of the constant N from now on.
+Hand redxmemo(std::string_view t, Node* arg) {
+  std::string name(t.substr(1));
+  auto iter = oath.find(name);
+  QASSERT(iter != oath.end(), "iter!=oath.end()");
+  Hand a(arg);
+  QASSERT(selfdone(a), "selfdone(a)");
+  if (islambda(a.n)) a = atomleaf('I')(a);
+  iter->second = a;
+  auto bite = bike.find(name);
+  QASSERT(bite != bike.end(), "bite!=bike.end()");
+  QASSERT(bite->second == 0, "bite->second==0");
+  bite->second = 1;
+  return a;
 }
 
 }  // namespace
 
+void redxflsh() {
+  for (HeadInfo& h : headslot) {
+    if (h.key) nodedecr(h.key);
+    h = HeadInfo{};
+  }
+}
+
 Hand redxsubs(Hand body, Hand value, unsigned char key) {
   QASSERT(key >= 'a' && key <= 'z', "k>='a'&&k<='z'");
-  Node* vals[26] = {};
+  Node* vals[26];
   vals[key - 'a'] = value.n;
   return substall(body.n, vals, keybit(key));
 }
@@ -195,30 +301,57 @@ void redxrewr(Loop& m) {
     head = nodefunc(head);
   }
   for (int i = 0, j = argc - 1; i < j; ++i, --j) std::swap(args[i], args[j]);
+
+  if (selflitr(head)) notbuilt("a text");
   std::string_view t = nodeview(head);
   unsigned char first = t.empty() ? 0 : static_cast<unsigned char>(t[0]);
 
-  if (first >= 'a' && first <= 'z') {
-    if (const BltnRow* row = bltnfind(t)) {
-      if (row->arity != argc) {  // a redefinition changed the arity the analysis saw
-        m.expr = atomleaf('Z');
-        return;
-      }
-      // The reducer holds one count per argument while the builtin runs.
-      for (int i = 0; i < argc; ++i) nodeincr(args[i]);
-      m.expr = row->func(std::move(m.expr));
-      for (int i = 0; i < argc; ++i) nodedecr(args[i]);
+  if (first >= '0' && first <= '9') {  // a digit leaf applied to y: the list of its bits
+    if (t.size() == 1 && first == '0') {
+      m.expr = atomleaf('K')(Hand(args[0]));
       return;
     }
+    Hand bit = atomleaf(first == '0' ? 'K' : 'H');
+    m.expr = atomleaf('V')(std::move(bit), bitsrest(Hand(head)));
+    return;
+  }
+  switch (first) {
+    case '(': notbuilt("a byte string");
+    case ' ': notbuilt("a real");
+    case ']':
+      m.expr = redxmemo(t, args[0]);
+      return;
+    case ')':  // a cycle marker applied to something: its constant needs itself
+      m.cycle = std::string(t.substr(1));
+      m.stop = true;
+      return;
+  }
+
+  const HeadInfo& info = headinfo(head, t);
+  if (info.bltn) {
+    if (info.bltn->arity != argc) {  // a redefinition changed the arity the analysis saw
+      m.expr = atomleaf('Z');
+      return;
+    }
+    // The reducer holds one count per argument while the builtin runs.
+    for (int i = 0; i < argc; ++i) nodeincr(args[i]);
+    m.expr = info.bltn->func(std::move(m.expr));
+    for (int i = 0; i < argc; ++i) nodedecr(args[i]);
+    return;
+  }
+  if (info.stock) {
+    m.expr = stockrewr(info.stock, args);
+    return;
   }
   if (t.size() == 1 && first == '{') {
     Node* binder = args[0];
     Node* value = args[1];
+    uint32_t bit = keybit(nodefrst(binder));
+    QASSERT(bit != 0, "k>='a'&&k<='z'");
     if (selfdone(value)) {
-      Node* vals[26] = {};
+      Node* vals[26];
       vals[nodefrst(binder) - 'a'] = value;
-      QASSERT(keybit(nodefrst(binder)) != 0, "k>='a'&&k<='z'");
-      m.expr = substall(args[2], vals, keybit(nodefrst(binder)));
+      m.expr = substall(args[2], vals, bit);
       return;
     }
     Hand keep = std::move(m.expr);
@@ -229,44 +362,11 @@ void redxrewr(Loop& m) {
   if (t.size() == 1 && first == '\\') {
     unsigned char key = nodefrst(args[0]);
     QASSERT(keybit(key) != 0, "k>='a'&&k<='z'");
-    Node* vals[26] = {};
+    Node* vals[26];
     vals[key - 'a'] = args[2];
     m.expr = substall(args[1], vals, keybit(key));
     return;
   }
-  if (first < '0' || first > '9') {
-    if (selflitr(head)) notbuilt("a text");
-    if (first == '(') notbuilt("a byte string");
-    if (first == ' ') notbuilt("a real");
-    if (first == ']') {
-      std::string name(t.substr(1));
-      auto iter = oath.find(name);
-      QASSERT(iter != oath.end(), "iter!=oath.end()");
-      Hand a(args[0]);
-      QASSERT(selfdone(a), "selfdone(a)");
-      if (islambda(a.n)) a = atomleaf('I')(a);
-      iter->second = a;
-      auto bite = bike.find(name);
-      QASSERT(bite != bike.end(), "bite!=bike.end()");
-      QASSERT(bite->second == 0, "bite->second==0");
-      bite->second = 1;
-      m.expr = std::move(a);
-      return;
-    }
-    if (first == ')') {  // a cycle marker applied to something: its constant needs itself
-      m.cycle = std::string(t.substr(1));
-      m.stop = true;
-      return;
-    }
-    Hand result = redxname(m, t, args, argc);
-    m.expr = std::move(result);
-    return;
-  }
-  // A digit leaf applied to y: the list of its bits.
-  if (t.size() == 1 && first == '0') {
-    m.expr = atomleaf('K')(Hand(args[0]));
-    return;
-  }
-  Hand bit = atomleaf(first == '0' ? 'K' : 'H');
-  m.expr = atomleaf('V')(std::move(bit), bitsrest(Hand(head)));
+  QASSERT(info.defn != nullptr, "iter!=oath.end()");
+  m.expr = redxname(t, info.defn->n, args, argc);
 }

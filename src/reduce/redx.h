@@ -9,5 +9,8 @@
 // Rewrites m.expr, a closed saturated application; may push a frame or stop the loop.
 void redxrewr(Loop& m);
 
+// Forgets what head leaves meant; called whenever `oath` is refilled or pruned.
+void redxflsh();
+
 // The body with `value` in place of the free occurrences of variable `key`.
 Hand redxsubs(Hand body, Hand value, unsigned char key);

@@ -55,8 +55,16 @@ void leafanls(Node* n) {
   nodesetc(n, 0);
 }
 
+// Stores facts computed here, where the arity is known to lie in -51..11.
+inline void setfacts(Node* n, int arity, bool mark, uint32_t vars) {
+  n->head = (n->head & NODE_COUNT) | (uint64_t{vars} << NODE_CACHE_SHIFT) |
+            (static_cast<uint64_t>(arity + 52) << NODE_ARITY_SHIFT) | (mark ? NODE_MARK : 0);
+}
+
+}  // namespace
+
 // Both parts are analysed already.
-void applanls(Node* n) {
+void selfappl(Node* n) {
   Node* g = nodefunc(n);
   Node* x = nodeargu(n);
   if (nodelitr(g) && nodelitr(x)) {
@@ -81,12 +89,8 @@ void applanls(Node* n) {
       vars = selfvars(g) | selfvars(x);
     }
   }
-  nodeseta(n, arity);
-  if (mark) nodesetm(n);
-  nodesetc(n, vars);
+  setfacts(n, arity, mark, vars);
 }
-
-}  // namespace
 
 bool selfname(const char* text, size_t size) {
   if (size == 0) return false;
@@ -108,10 +112,12 @@ void selfanls(Node* root) {
     return;
   }
   if (nodedone(nodefunc(root)) && nodedone(nodeargu(root))) {
-    applanls(root);
+    selfappl(root);
     return;
   }
-  std::vector<Node*> work{root};
+  static std::vector<Node*> work;
+  work.clear();
+  work.push_back(root);
   while (!work.empty()) {
     Node* n = work.back();
     if (nodedone(n)) {
@@ -133,7 +139,7 @@ void selfanls(Node* root) {
       work.push_back(x);
       continue;
     }
-    applanls(n);
+    selfappl(n);
     work.pop_back();
   }
 }

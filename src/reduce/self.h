@@ -13,6 +13,8 @@ constexpr int SELF_UNKNOWN = 11;
 
 // Analyses n and every part of it not analysed yet, without recursion.
 void selfanls(Node* n);
+// Analyses an application whose two parts are analysed already.
+void selfappl(Node* n);
 
 inline void selfsure(Node* n) {
   if (__builtin_expect(!nodedone(n), 0)) selfanls(n);
