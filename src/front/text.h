@@ -3,6 +3,7 @@
 // the base-64 digits in which positions and lengths are written.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -18,19 +19,37 @@ bool basesome(unsigned char byte);   // whether the byte is a base-64 digit
 std::string sitetext(int64_t offset);  // asserts the range: "sitesane(u)"
 
 // ---- character classes ----
-bool charspec(unsigned char c);   // the 33 special bytes (operators, brackets, comma, space, newline)
-bool charname(unsigned char c);   // every non-special byte
-bool charlowr(unsigned char c);   // "a" to "z" and "_"
-bool chardigt(unsigned char c);   // "0" to "9"
-bool charopen(unsigned char c);   // ( [ {
-bool charclos(unsigned char c);   // ) ] }
-bool chartght(unsigned char c);   // ! " $ ` ~
-bool charjoin(unsigned char c);   // newline space # % & ' * + , - . / : ; < = > ? @ \ ^ |
+// One flag byte per byte value; the tests below read it.
+enum : uint8_t {
+  CHAR_SPEC = 1,
+  CHAR_LOWR = 2,
+  CHAR_DIGT = 4,
+  CHAR_OPEN = 8,
+  CHAR_CLOS = 16,
+  CHAR_TGHT = 32,
+  CHAR_JOIN = 64,
+};
+extern const std::array<uint8_t, 256> CHAR_CLASS;
+// the 33 special bytes (operators, brackets, comma, space, newline)
+inline bool charspec(unsigned char c) { return CHAR_CLASS[c] & CHAR_SPEC; }
+inline bool charname(unsigned char c) { return !(CHAR_CLASS[c] & CHAR_SPEC); }  // every non-special byte
+inline bool charlowr(unsigned char c) { return CHAR_CLASS[c] & CHAR_LOWR; }  // "a" to "z" and "_"
+inline bool chardigt(unsigned char c) { return CHAR_CLASS[c] & CHAR_DIGT; }  // "0" to "9"
+inline bool charopen(unsigned char c) { return CHAR_CLASS[c] & CHAR_OPEN; }  // ( [ {
+inline bool charclos(unsigned char c) { return CHAR_CLASS[c] & CHAR_CLOS; }  // ) ] }
+inline bool chartght(unsigned char c) { return CHAR_CLASS[c] & CHAR_TGHT; }  // ! " $ ` ~
+// newline space # % & ' * + , - . / : ; < = > ? @ \ ^ |
+inline bool charjoin(unsigned char c) { return CHAR_CLASS[c] & CHAR_JOIN; }
 const char* charbrak(unsigned char c);  // "parenthesis", "bracket", "wing"; else "nchrsane(u)"
 
 // ---- scanning ----
-// Reads the whole file; false when it cannot be opened.
+// Reads the whole file in binary into `out`; false when it cannot be opened. A
+// read error ends the text as end of file does.
 bool textread(const std::string& path, std::string& out);
+// Trims spaces and line breaks at both ends and turns each run of them outside
+// text literals into one line break (if it holds one) or one space, or drops it
+// beside a joining byte, a brace, or just inside parentheses; inside a literal
+// only line breaks go, with the spaces just before them.
 std::string textnorm(std::string_view text);
 // Index of the bracket matching the one at i (i itself for a non-bracket byte).
 size_t textmtch(std::string_view hero, size_t i);

@@ -63,31 +63,49 @@ inline void setfacts(Node* n, int arity, bool mark, uint32_t vars) {
 
 }  // namespace
 
+// The variable set of an analysed node, from its header and first byte alone.
+inline uint32_t varsof(const Node* n) {
+  uint64_t h = n->head;
+  if ((h & NODE_FACTS) == NODE_LITERAL) return 0;
+  if (h & NODE_LEAF) {
+    unsigned char c = nodefrst(n);
+    if (c == '[' || (c >= '0' && c <= '9')) return 0;
+  }
+  return (h >> NODE_CACHE_SHIFT) & NODE_CACHE_MASK;
+}
+
+// The first byte of an application's function part: "\\" for a lambda node's
+// function part, "{" for the first two steps of a wing node; 0 for a leaf.
+inline unsigned char funcfrst(const Node* n) { return nodegetu(n) ? 0 : nodefrst(nodefunc(n)); }
+
 // Both parts are analysed already.
 void selfappl(Node* n) {
   Node* g = nodefunc(n);
   Node* x = nodeargu(n);
-  if (nodelitr(g) && nodelitr(x)) {
+  uint64_t hg = g->head, hx = x->head;
+  bool litg = (hg & NODE_FACTS) == NODE_LITERAL;
+  bool litx = (hx & NODE_FACTS) == NODE_LITERAL;
+  if (litg && litx) {
     uint64_t cg = nodecach(g), cx = nodecach(x);
     uint64_t len = (cg >= 2 && cx >= 2 && cg + cx < (uint64_t{1} << 26)) ? cg + cx : 0;
-    n->head = (n->head & ~NODE_FACTS) | NODE_LITERAL;
-    nodesetc(n, len);
+    n->head = (n->head & NODE_COUNT) | NODE_LITERAL | (len << NODE_CACHE_SHIFT);
     return;
   }
-  int arity = nodelitr(g) ? 0 : aritdecr(nodearit(g));
+  int arity = litg ? 0 : aritdecr(nodearit(g));
+  unsigned char gf = funcfrst(g);
+  if (gf == '\\') {  // a lambda node: no work inside, its binder is not free
+    setfacts(n, arity, false, varsof(x) & ~varsof(g));
+    return;
+  }
+  int aritx = litx ? 1 : nodearit(x);
+  bool mark = ((hg | hx) & NODE_MARK && (nodemark(g) || nodemark(x))) || aritx < 1;
   uint32_t vars;
-  bool mark = false;
-  if (!nodegetu(g) && nodefrst(nodefunc(g)) == '\\') {
-    vars = selfvars(x) & ~selfvars(g);
+  if (gf == '{') {
+    vars = varsof(x);
+  } else if (!nodegetu(g) && funcfrst(nodefunc(g)) == '{') {  // a whole wing node
+    vars = varsof(g) | (varsof(x) & ~varsof(nodeargu(nodefunc(g))));
   } else {
-    mark = nodemark(g) || nodemark(x) || selfarit(x) < 1;
-    if (!nodegetu(g) && nodefrst(nodefunc(g)) == '{') {
-      vars = selfvars(x);
-    } else if (!nodegetu(g) && !nodegetu(nodefunc(g)) && nodefrst(nodefunc(nodefunc(g))) == '{') {
-      vars = selfvars(g) | (selfvars(x) & ~selfvars(nodeargu(nodefunc(g))));
-    } else {
-      vars = selfvars(g) | selfvars(x);
-    }
+    vars = varsof(g) | varsof(x);
   }
   setfacts(n, arity, mark, vars);
 }
@@ -154,16 +172,24 @@ char selfkind(Node* n) {
   return (nodegetu(w) && nodetext(w)[0] == '{' && nodetext(w)[1] == 0) ? 'i' : 'o';
 }
 
-bool selfnatb(unsigned char c) {
-  static const bool* table = [] {
-    static bool t[256] = {};
-    for (const char* p = "ABCDEFHIJKLNQRUTVZX&|"; *p; ++p) t[static_cast<unsigned char>(*p)] = true;
-    return t;
-  }();
-  return table[c];
-}
+namespace {
+
+struct NatvTable {
+  bool is[256] = {};
+  constexpr NatvTable() {
+    for (const char* p = "ABCDEFHIJKLNQRUTVZX&|"; *p; ++p) is[static_cast<unsigned char>(*p)] = true;
+  }
+};
+constexpr NatvTable kNatv;
+
+}  // namespace
+
+bool selfnatb(unsigned char c) { return kNatv.is[c]; }
 
 bool selfnatv(Node* n) {
-  while (!nodegetu(n) && !selflitr(n)) n = nodefunc(n);
-  return selfnatb(nodefrst(n));
+  while (!nodegetu(n)) {
+    if (selflitr(n)) return false;  // a joined text: its first byte is 0
+    n = nodefunc(n);
+  }
+  return kNatv.is[nodefrst(n)];
 }
