@@ -150,6 +150,14 @@ Hand substall(Node* body, Node* const* vals, uint32_t mask) {
   return Hand::adopt(substrec(body, vals, mask, 0));
 }
 
+inline bool islambda(const Node* n) {
+  if (nodegetu(n)) return false;
+  const Node* g = nodefunc(n);
+  if (nodegetu(g)) return false;
+  const Node* h = nodefunc(g);
+  return nodegetu(h) && nodetext(h)[0] == '\\' && nodetext(h)[1] == 0;
+}
+
 // ---- what a head leaf means ----
 
 // The prelude's lazy combinators rewritten directly; 0 for everything else.
@@ -160,6 +168,8 @@ struct HeadInfo {
   const BltnRow* bltn;   // its builtin row, if any
   Hand* defn;            // its entry in oath, if any
   unsigned char stock;   // the combinator byte when it is still the prelude's own, else 0
+  const BltnRow* wrap;   // for a definition that only passes its parameters on to a
+  Node* wrapleaf;        // builtin ("[+]\\q\\r\\plus q r"): that builtin and its leaf
 };
 
 constexpr size_t kHeadSlots = 4096;
@@ -175,6 +185,35 @@ bool stockable(unsigned char c) {
   }
 }
 
+// Recognises a definition \\k1 .. \\kn b k1 .. kn where b is a builtin of arity n
+// that the analysis also sees with arity n: applying it is calling b directly.
+void wrapfind(HeadInfo& h) {
+  Node* d = h.defn->n;
+  unsigned char keys[kMaxArgs];
+  int n = 0;
+  while (islambda(d) && n < kMaxArgs) {
+    keys[n++] = nodefrst(nodeargu(nodefunc(d)));
+    d = nodeargu(d);
+  }
+  if (n == 0) return;
+  for (int i = n - 1; i >= 0; --i) {
+    if (nodegetu(d)) return;
+    Node* v = nodeargu(d);
+    if (!nodegetu(v) || nodetext(v)[0] != keys[i] || nodetext(v)[1] != 0 || !keybit(keys[i])) return;
+    d = nodefunc(d);
+  }
+  for (int i = 0; i < n; ++i)
+    for (int j = i + 1; j < n; ++j)
+      if (keys[i] == keys[j]) return;
+  if (!nodegetu(d)) return;
+  std::string_view name = nodeview(d);
+  if (name.empty() || name[0] < 'a' || name[0] > 'z') return;
+  const BltnRow* row = bltnfind(name);
+  if (!row || row->arity != n || selfarit(d) != n) return;
+  h.wrap = row;
+  h.wrapleaf = d;
+}
+
 const HeadInfo& headinfo(Node* head, std::string_view t) {
   size_t slot = (reinterpret_cast<uintptr_t>(head) >> 3) * 0x9E3779B97F4A7C15ull >> 52;
   HeadInfo& h = headslot[slot];
@@ -187,6 +226,9 @@ const HeadInfo& headinfo(Node* head, std::string_view t) {
   h.defn = iter == oath.end() ? nullptr : &iter->second;
   h.stock = 0;
   if (t.size() == 1 && stockable(first) && h.defn && prelsame(t, h.defn->n)) h.stock = first;
+  h.wrap = nullptr;
+  h.wrapleaf = nullptr;
+  if (h.defn) wrapfind(h);
   return h;
 }
 
@@ -213,14 +255,6 @@ Hand stockrewr(unsigned char c, Node* const* a) {
   std::fflush(stdout);
   std::fprintf(stderr, "qel: applying %s is not available in this version\n", what);
   std::exit(128);
-}
-
-inline bool islambda(const Node* n) {
-  if (nodegetu(n)) return false;
-  const Node* g = nodefunc(n);
-  if (nodegetu(g)) return false;
-  const Node* h = nodefunc(g);
-  return nodegetu(h) && nodetext(h)[0] == '\\' && nodetext(h)[1] == 0;
 }
 
 // A defined name or constant t, whose oath entry is d.
@@ -341,6 +375,15 @@ void redxrewr(Loop& m) {
   }
   if (info.stock) {
     m.expr = stockrewr(info.stock, args);
+    return;
+  }
+  if (info.wrap) {
+    Hand call(info.wrapleaf);
+    for (int i = 0; i < argc; ++i) call = nodeappl(std::move(call), Hand(args[i]));
+    Hand keep = std::move(m.expr);
+    for (int i = 0; i < argc; ++i) nodeincr(args[i]);
+    m.expr = info.wrap->func(std::move(call));
+    for (int i = 0; i < argc; ++i) nodedecr(args[i]);
     return;
   }
   if (t.size() == 1 && first == '{') {

@@ -1,0 +1,35 @@
+// Decimal digit strings: the magnitudes behind integer texts, most significant
+// digit first, no sign. Sums, differences and products or quotients by a
+// word-sized number work on the decimal digits directly (linear time, no base
+// conversion); products and quotients of two long numbers go through GMP.
+//
+// Every result string starts with at least one spare "0" so that the caller can
+// turn the byte before the first significant digit into a minus sign.
+#pragma once
+
+#include <gmp.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+constexpr size_t DCML_WORD = 18;  // digits that always fit a signed 64-bit word
+
+// Order of two magnitudes without leading zeros: -1, 0 or 1.
+int dcmlcomp(std::string_view a, std::string_view b);
+// The value of at most 19 digits.
+uint64_t dcmlword(std::string_view a);
+// a + b.
+std::string dcmladd(std::string_view a, std::string_view b);
+// a - b; asserts b <= a ("dcmllteq(r,q)").
+std::string dcmlsubt(std::string_view a, std::string_view b);
+// a * y for y below 10^18.
+std::string dcmlmuls(std::string_view a, uint64_t y);
+// a / y truncated, for 0 < y < 10^18; the remainder goes to rem.
+std::string dcmldivs(std::string_view a, uint64_t y, uint64_t& rem);
+// Digits of a word, with the spare leading "0".
+std::string dcmlfrom(uint64_t v);
+// z := the magnitude a (the empty string is zero).
+void dcmlmpzs(mpz_t z, std::string_view a);
+// The digits of |z|, with the spare leading "0".
+std::string dcmlmpzt(mpz_srcptr z);

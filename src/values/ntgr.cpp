@@ -1,0 +1,489 @@
+// Integer values and their arithmetic.
+//
+// Hot path: both operands are leaves of at most 18 digits (or "K"); they are
+// parsed straight from the leaf bytes into words, combined with overflow
+// checks, and the result is formatted on the stack. Results from -1024 to 1024
+// are shared leaves made once. Everything else reads the operands' magnitudes
+// as decimal digit strings (a list form is first spelled as its digit text)
+// and works through the dcml routines.
+#include "values/ntgr.h"
+
+#include <gmp.h>
+
+#include <cmath>
+#include <string_view>
+
+#include "driver/fail.h"
+#include "graph/atom.h"
+#include "values/bits.h"
+#include "values/dcml.h"
+
+namespace {
+
+constexpr int64_t POOL = 1024;
+Node* pool[2 * POOL + 1];  // shared leaves of small integers, each holding one count forever
+
+// Powers whose result would have more bits than this answer "Z".
+constexpr double POWA_BITS = 4294967296.0;
+
+inline bool digit(unsigned char c) { return static_cast<unsigned>(c - '0') < 10u; }
+
+constexpr char PAIRS[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// Two digits per division halves the dependent chain of the formatting loop.
+Node* wordnode(bool neg, uint64_t m) {
+  char buf[24];
+  char* e = buf + sizeof buf;
+  char* p = e;
+  while (m >= 100) {
+    uint64_t r = m % 100;
+    m /= 100;
+    p -= 2;
+    p[0] = PAIRS[2 * r];
+    p[1] = PAIRS[2 * r + 1];
+  }
+  if (m >= 10) {
+    p -= 2;
+    p[0] = PAIRS[2 * m];
+    p[1] = PAIRS[2 * m + 1];
+  } else {
+    *--p = static_cast<char>('0' + m);
+  }
+  if (neg) *--p = '0';
+  return nodenewl(p, static_cast<size_t>(e - p));
+}
+
+Hand wordmake(int64_t v) {
+  if (v >= -POOL && v <= POOL) {
+    Node*& p = pool[v + POOL];
+    if (__builtin_expect(!p, 0)) {
+      p = wordnode(v < 0, v < 0 ? -static_cast<uint64_t>(v) : static_cast<uint64_t>(v));
+      nodeincr(p);
+    }
+    return Hand(p);
+  }
+  return Hand(wordnode(v < 0, v < 0 ? -static_cast<uint64_t>(v) : static_cast<uint64_t>(v)));
+}
+
+// An integer of at most 18 digits, read straight from a leaf ("K" is 0). Digit
+// leaves below 65536 bytes carry their length in the header from birth.
+inline bool wordread(const Node* n, int64_t& v) {
+  if (!nodegetu(n)) return false;
+  const char* s = nodetext(n);
+  unsigned char c = static_cast<unsigned char>(s[0]);
+  if (c == 'K') {
+    v = 0;
+    return true;
+  }
+  uint32_t len = nodecach(n);
+  if (!digit(c) || len == 0 || len > DCML_WORD + 1) return false;
+  uint32_t i = 0;
+  bool neg = false;
+  if (c == '0') {
+    if (len == 1) {
+      v = 0;
+      return true;
+    }
+    if (s[1] == '0') return false;  // a dyad
+    neg = true;
+    i = 1;
+  }
+  if (len - i > DCML_WORD) return false;
+  uint64_t m = 0;
+  for (; i < len; ++i) {
+    unsigned d = static_cast<unsigned char>(s[i]) - '0';
+    if (d > 9) return false;
+    m = m * 10 + d;
+  }
+  v = neg ? -static_cast<int64_t>(m) : static_cast<int64_t>(m);
+  return true;
+}
+
+const Hand& nope() { return atomleaf('Z'); }
+const Hand& truth(bool b) { return atomleaf(b ? 'K' : 'H'); }
+
+// J x t: the function part is an application of a "J" leaf.
+inline bool cellshap(const Node* n) {
+  if (nodegetu(n)) return false;
+  const Node* f = nodefunc(n);
+  return !nodegetu(f) && nodegetu(nodefunc(f)) && nodefrst(nodefunc(f)) == 'J';
+}
+
+// The head x of J x t as a first byte, 0 for an application.
+inline unsigned char cellhead(const Node* n) {
+  const Node* h = nodeargu(nodefunc(n));
+  return nodegetu(h) ? nodefrst(h) : 0;
+}
+
+bool nodesane(const Node* n) {
+  if (nodegetu(n)) {
+    const char* t = nodetext(n);
+    unsigned char c = static_cast<unsigned char>(t[0]);
+    if (c == 'K') return true;
+    if (c == '0') return t[1] != '0';
+    return digit(c);
+  }
+  if (!cellshap(n)) return false;
+  unsigned char x = cellhead(n);
+  if (x == 'H') return true;
+  if (x != 'K') return false;
+  const Node* t = nodeargu(n);
+  if (nodegetu(t)) return nodefrst(t) == 'K' || digit(nodefrst(t));
+  return cellshap(t) && cellhead(t) == 'H';
+}
+
+// The digit text of a list form; "" when a cell fails the integer test or the
+// list does not end in "K" or a digit leaf.
+std::string listtext(Node* n) {
+  for (const Node* p = n; !nodegetu(p); p = nodeargu(p))
+    if (!nodesane(p)) return {};
+  std::string b = bitsvalu(Hand(n));
+  if (b.empty()) return {};
+  return bitstext(b);
+}
+
+// Bits 1 to 64 of the stored bit string of a digit text: z leading zeros and
+// the number N store N * 2^(z+1) + 2^z - 1.
+uint64_t textunsg(std::string_view t) {
+  size_t z = 0;
+  while (z < t.size() && t[z] == '0') ++z;
+  uint64_t n = 0;
+  for (size_t i = z; i < t.size(); ++i) n = n * 10 + static_cast<unsigned char>(t[i] - '0');
+  if (z == 0) return n;
+  uint64_t high = z < 64 ? n << z : 0;
+  uint64_t low = z - 1 < 64 ? (uint64_t{1} << (z - 1)) - 1 : ~uint64_t{0};
+  return high | low;
+}
+
+// An operand on the long path: sign and magnitude digits (empty for zero).
+struct Oper {
+  bool neg = false;
+  std::string_view mag;
+  std::string own;  // the spelled-out text of a list form
+};
+
+// False when the value names no integer text.
+bool operread(const Hand& h, Oper& o) {
+  Node* n = h.n;
+  std::string_view t;
+  if (nodegetu(n)) {
+    unsigned char c = nodefrst(n);
+    if (c == 'K') return true;
+    if (!digit(c)) return false;
+    t = nodeview(n);
+  } else {
+    if (!nodesane(n)) return false;
+    o.own = listtext(n);
+    if (o.own.empty()) return false;
+    t = o.own;
+  }
+  if (t[0] == '0') {
+    if (t.size() == 1) return true;
+    if (t[1] == '0') return false;
+    o.neg = true;
+    t.remove_prefix(1);
+  }
+  for (char c : t)
+    if (!digit(c)) return false;
+  o.mag = t;
+  return true;
+}
+
+// A result from dcml digits (which start with a spare "0"): leading zeros go,
+// and for a negative result the last of them stays as the minus sign.
+Hand signleaf(bool neg, const std::string& d) {
+  size_t k = 0;
+  while (k < d.size() && d[k] == '0') ++k;
+  if (k == d.size()) return wordmake(0);
+  if (neg) --k;
+  return Hand(nodenewl(d.data() + k, d.size() - k));
+}
+
+struct Mpz {
+  mpz_t z;
+  Mpz() { mpz_init(z); }
+  ~Mpz() { mpz_clear(z); }
+  Mpz(const Mpz&) = delete;
+  Mpz& operator=(const Mpz&) = delete;
+};
+
+Hand longsum(const Hand& x, const Hand& y, bool minus) {
+  Oper a, b;
+  if (!operread(x, a) || !operread(y, b)) return nope();
+  if (minus && !b.mag.empty()) b.neg = !b.neg;
+  if (a.neg == b.neg) return signleaf(a.neg, dcmladd(a.mag, b.mag));
+  if (dcmlcomp(a.mag, b.mag) < 0) return signleaf(b.neg, dcmlsubt(b.mag, a.mag));
+  return signleaf(a.neg, dcmlsubt(a.mag, b.mag));
+}
+
+Hand longmult(const Hand& x, const Hand& y) {
+  Oper a, b;
+  if (!operread(x, a) || !operread(y, b)) return nope();
+  if (a.mag.empty() || b.mag.empty()) return wordmake(0);
+  bool neg = a.neg != b.neg;
+  if (b.mag.size() <= DCML_WORD) return signleaf(neg, dcmlmuls(a.mag, dcmlword(b.mag)));
+  if (a.mag.size() <= DCML_WORD) return signleaf(neg, dcmlmuls(b.mag, dcmlword(a.mag)));
+  Mpz p, q;
+  dcmlmpzs(p.z, a.mag);
+  dcmlmpzs(q.z, b.mag);
+  mpz_mul(p.z, p.z, q.z);
+  return signleaf(neg, dcmlmpzt(p.z));
+}
+
+Hand longover(const Hand& x, const Hand& y) {
+  Oper a, b;
+  if (!operread(x, a) || !operread(y, b)) return nope();
+  if (b.mag.empty()) return nope();
+  bool neg = a.neg != b.neg;
+  if (b.mag.size() <= DCML_WORD) {
+    uint64_t rem = 0;
+    return signleaf(neg, dcmldivs(a.mag, dcmlword(b.mag), rem));
+  }
+  if (dcmlcomp(a.mag, b.mag) < 0) return wordmake(0);
+  Mpz p, q;
+  dcmlmpzs(p.z, a.mag);
+  dcmlmpzs(q.z, b.mag);
+  mpz_tdiv_q(p.z, p.z, q.z);
+  return signleaf(neg, dcmlmpzt(p.z));
+}
+
+// r = |x| mod |y|; then the sign of y: -r, |y| - r or -(|y| - r) as the signs say.
+Hand longcent(const Hand& x, const Hand& y) {
+  Oper a, b;
+  if (!operread(x, a) || !operread(y, b)) return nope();
+  if (b.mag.empty()) return nope();
+  std::string r;  // dcml digits of the magnitude remainder
+  if (b.mag.size() <= DCML_WORD) {
+    uint64_t rem = 0;
+    dcmldivs(a.mag, dcmlword(b.mag), rem);
+    r = dcmlfrom(rem);
+  } else if (dcmlcomp(a.mag, b.mag) < 0) {
+    r.reserve(a.mag.size() + 1);
+    r.push_back('0');
+    r.append(a.mag);
+  } else {
+    Mpz p, q;
+    dcmlmpzs(p.z, a.mag);
+    dcmlmpzs(q.z, b.mag);
+    mpz_tdiv_r(p.z, p.z, q.z);
+    r = dcmlmpzt(p.z);
+  }
+  size_t k = 0;
+  while (k < r.size() && r[k] == '0') ++k;
+  if (k == r.size()) return wordmake(0);
+  if (a.neg == b.neg) return signleaf(a.neg, r);
+  return signleaf(b.neg, dcmlsubt(b.mag, std::string_view(r).substr(k)));
+}
+
+Hand longpowa(const Hand& x, const Hand& y) {
+  Oper a, b;
+  if (!operread(x, a) || !operread(y, b)) return nope();
+  if (b.neg) return wordmake(0);
+  if (b.mag.empty()) return wordmake(1);
+  if (a.mag.empty()) return wordmake(0);
+  bool odd = (b.mag.back() - '0') & 1;
+  if (a.mag == "1") return wordmake(a.neg && odd ? -1 : 1);
+  if (b.mag.size() > DCML_WORD) return nope();
+  uint64_t e = dcmlword(b.mag);
+  double perbit = a.mag.size() <= DCML_WORD ? std::log2(static_cast<double>(dcmlword(a.mag)))
+                                            : static_cast<double>(a.mag.size() - 1) * std::log2(10.0);
+  if (static_cast<double>(e) * perbit > POWA_BITS) return nope();
+  Mpz p;
+  dcmlmpzs(p.z, a.mag);
+  mpz_pow_ui(p.z, p.z, e);
+  return signleaf(a.neg && odd, dcmlmpzt(p.z));
+}
+
+// Order of x and y, -1, 0 or 1; false when either names no integer text.
+bool longcomp(const Hand& x, const Hand& y, int& c) {
+  Oper a, b;
+  if (!operread(x, a) || !operread(y, b)) return false;
+  if (a.neg != b.neg) {
+    c = a.neg ? -1 : 1;
+  } else {
+    c = dcmlcomp(a.mag, b.mag);
+    if (a.neg) c = -c;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool ntgrsane(const Hand& p) { return nodesane(p.n); }
+
+bool ntrlsane(const Hand& p) {
+  const Node* n = p.n;
+  if (nodegetu(n)) {
+    const char* t = nodetext(n);
+    unsigned char c = static_cast<unsigned char>(t[0]);
+    if (c == 'K') return true;
+    if (c == '0') return t[1] == 0;
+    return digit(c);
+  }
+  return cellshap(n) && cellhead(n) == 'H';
+}
+
+bool ntgrnneg(const Hand& p) {
+  Node* n = p.n;
+  if (nodegetu(n)) {
+    if (nodefrst(n) != '0') return true;
+    std::string_view t = nodeview(n);
+    return t.size() == 1 || t[1] == '0';
+  }
+  return !(cellshap(n) && cellhead(n) == 'K');
+}
+
+bool ntgrzero(const Hand& p) {
+  Node* n = p.n;
+  if (!nodegetu(n)) return false;
+  return nodefrst(n) == 'K' || nodeview(n) == "0";
+}
+
+Hand ntgrabso(const Hand& p) {
+  Node* n = p.n;
+  if (nodegetu(n)) {
+    if (nodefrst(n) != '0') return p;
+    std::string_view t = nodeview(n);
+    if (t.size() == 1) return p;
+    return Hand(nodenewl(t.data() + 1, t.size() - 1));
+  }
+  if (cellshap(n) && cellhead(n) == 'K') return Hand(nodeargu(n));
+  return p;
+}
+
+Hand ntgrnega(const Hand& p) {
+  QASSERT(ntgrsane(p), "ntgrsane(p)");
+  Node* n = p.n;
+  if (nodegetu(n)) {
+    unsigned char c = nodefrst(n);
+    int64_t v;
+    if (c == 'K') return p;
+    if (wordread(n, v)) return wordmake(-v);
+    std::string_view t = nodeview(n);
+    if (t == "0") return p;
+    if (c == '0') return Hand(nodenewl(t.data() + 1, t.size() - 1));
+    std::string s;
+    s.reserve(t.size() + 1);
+    s.push_back('0');
+    s.append(t);
+    return nodeleaf(s);
+  }
+  if (cellhead(n) == 'K') return Hand(nodeargu(n));
+  return nodeappl(nodeappl(atomleaf('J'), atomleaf('H')), p);
+}
+
+std::string ntgrtext(const Hand& p) {
+  QASSERT(ntgrsane(p), "ntgrsane(p)");
+  if (nodegetu(p.n)) return std::string(nodeview(p.n));
+  return listtext(p.n);
+}
+
+Hand ntgrfrom(int64_t v) { return wordmake(v); }
+
+Hand ntgrfrou(uint64_t v) {
+  if (v <= static_cast<uint64_t>(POOL)) return wordmake(static_cast<int64_t>(v));
+  return Hand(wordnode(false, v));
+}
+
+uint64_t ntgrunsg(const Hand& p) {
+  Node* n = p.n;
+  if (nodegetu(n)) return digit(nodefrst(n)) ? textunsg(nodeview(n)) : 0;
+  if (!cellshap(n) || (cellhead(n) != 'K' && cellhead(n) != 'H')) return 0;
+  std::string b = bitsvalu(p);
+  uint64_t v = 0;
+  for (size_t i = 0; i < 8; ++i) {
+    uint64_t lo = i < b.size() ? static_cast<unsigned char>(b[i]) : 0;
+    uint64_t hi = i + 1 < b.size() ? static_cast<unsigned char>(b[i + 1]) : 0;
+    v |= ((lo >> 1) | ((hi & 1) << 7)) << (8 * i);
+  }
+  return v;
+}
+
+int64_t ntgrsign(const Hand& p) {
+  int64_t v;
+  if (wordread(p.n, v)) return v;
+  uint64_t m;
+  bool neg = !ntgrnneg(p);
+  Node* n = p.n;
+  if (nodegetu(n)) {
+    std::string_view t = nodeview(n);
+    m = digit(nodefrst(n)) ? textunsg(neg ? t.substr(1) : t) : 0;
+  } else {
+    m = ntgrunsg(ntgrabso(p));
+  }
+  return static_cast<int64_t>(neg ? -m : m);
+}
+
+intptr_t ntgrpntr(const Hand& p) { return static_cast<intptr_t>(ntgrsign(p)); }
+
+Hand ntgrplus(const Hand& x, const Hand& y) {
+  int64_t a, b;
+  if (wordread(x.n, a) && wordread(y.n, b)) return wordmake(a + b);
+  return longsum(x, y, false);
+}
+
+Hand ntgrdash(const Hand& x, const Hand& y) {
+  int64_t a, b;
+  if (wordread(x.n, a) && wordread(y.n, b)) return wordmake(a - b);
+  return longsum(x, y, true);
+}
+
+Hand ntgrmult(const Hand& x, const Hand& y) {
+  int64_t a, b, r;
+  if (wordread(x.n, a) && wordread(y.n, b) && !__builtin_mul_overflow(a, b, &r)) return wordmake(r);
+  return longmult(x, y);
+}
+
+Hand ntgrover(const Hand& x, const Hand& y) {
+  int64_t a, b;
+  if (wordread(x.n, a) && wordread(y.n, b)) return b ? wordmake(a / b) : nope();
+  return longover(x, y);
+}
+
+Hand ntgrcent(const Hand& x, const Hand& y) {
+  int64_t a, b;
+  if (wordread(x.n, a) && wordread(y.n, b)) {
+    if (!b) return nope();
+    int64_t r = a % b;
+    if (r && ((r < 0) != (b < 0))) r += b;
+    return wordmake(r);
+  }
+  return longcent(x, y);
+}
+
+Hand ntgrpowa(const Hand& x, const Hand& y) {
+  int64_t a, e;
+  if (wordread(x.n, a) && wordread(y.n, e)) {
+    if (e < 0) return wordmake(0);
+    if (e == 0) return wordmake(1);
+    if (a == 0 || a == 1) return wordmake(a);
+    if (a == -1) return wordmake(e & 1 ? -1 : 1);
+    int64_t r = 1, base = a;
+    bool over = false;
+    while (!over) {
+      if (e & 1) over = __builtin_mul_overflow(r, base, &r);
+      e >>= 1;
+      if (!e) break;
+      over = over || __builtin_mul_overflow(base, base, &base);
+    }
+    if (!over) return wordmake(r);
+  }
+  return longpowa(x, y);
+}
+
+Hand ntgrless(const Hand& x, const Hand& y) {
+  int64_t a, b;
+  if (wordread(x.n, a) && wordread(y.n, b)) return truth(a < b);
+  int c;
+  return longcomp(x, y, c) ? truth(c < 0) : nope();
+}
+
+Hand ntgrgteq(const Hand& x, const Hand& y) {
+  int64_t a, b;
+  if (wordread(x.n, a) && wordread(y.n, b)) return truth(a >= b);
+  int c;
+  return longcomp(x, y, c) ? truth(c >= 0) : nope();
+}
