@@ -267,7 +267,7 @@ Hand bltnnone(Hand appl) {
 BltnTabl& bltntabl() {
   static BltnTabl table;
   if (table.empty()) {
-    for (const BltnName& row : kRows) table[row.name] = BltnRow{row.arity, bltnnone};
+    for (const BltnName& row : kRows) table[row.name] = BltnRow{row.arity, bltnnone, nullptr};
     bltnoper(table);
   }
   return table;

@@ -11,10 +11,15 @@
 #include "graph/node.h"
 
 using BltnFunc = Hand (*)(Hand appl);
+// The same computation given the arguments alone (borrowed, first argument
+// first), for builtins whose result depends on nothing else; the reducer uses
+// it to skip building the application.
+using BltnFast = Hand (*)(Node* const* args);
 
 struct BltnRow {
   int arity;
   BltnFunc func;
+  BltnFast fast = nullptr;
 };
 
 using BltnTabl = std::map<std::string, BltnRow, std::less<>>;

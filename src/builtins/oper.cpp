@@ -12,92 +12,93 @@ namespace {
 
 const Hand& truth(bool b) { return atomleaf(b ? 'K' : 'H'); }
 
-int kindrank(Kind k) {
-  switch (k) {
-    case Kind::post: return 0;
-    case Kind::real: return 1;
-    case Kind::integer: return 2;
-    case Kind::dyad: return 3;
-    case Kind::zits: return 4;
-    case Kind::iron: break;
-  }
-  return -1;
-}
+// Kinds are declared in the order in which values of different kinds compare.
+int kindrank(Kind k) { return static_cast<int>(k); }
 
 using NtgrOper = Hand (*)(const Hand&, const Hand&);
 
 // Two-operand arithmetic; the kinds other than integers have no arithmetic
 // in this build and answer "Z".
-Hand operarit(Hand appl, NtgrOper op) {
-  Hand x = bltnargu(appl, 2, 1);
-  Hand y = bltnargu(appl, 2, 2);
-  if (kindtell(x) == Kind::integer && kindtell(y) == Kind::integer) return op(x, y);
+template <NtgrOper op>
+Hand operarit(Node* const* a) {
+  if (kindtell(a[0]) == Kind::integer && kindtell(a[1]) == Kind::integer) {
+    Hand x(a[0]), y(a[1]);
+    return op(x, y);
+  }
   return atomleaf('Z');
 }
-
-Hand operplus(Hand appl) { return operarit(std::move(appl), ntgrplus); }
-Hand operdash(Hand appl) { return operarit(std::move(appl), ntgrdash); }
-Hand opermult(Hand appl) { return operarit(std::move(appl), ntgrmult); }
-Hand operover(Hand appl) { return operarit(std::move(appl), ntgrover); }
-Hand opercent(Hand appl) { return operarit(std::move(appl), ntgrcent); }
-Hand operpowa(Hand appl) { return operarit(std::move(appl), ntgrpowa); }
 
 // less (wantless) or gteq.
-Hand opercomp(Hand appl, bool wantless) {
-  Hand x = bltnargu(appl, 2, 1);
-  Hand y = bltnargu(appl, 2, 2);
-  Kind kx = kindtell(x), ky = kindtell(y);
+template <bool wantless>
+Hand opercomp(Node* const* a) {
+  Kind kx = kindtell(a[0]), ky = kindtell(a[1]);
   if (kx == Kind::iron || ky == Kind::iron) return atomleaf('Z');
   if (kx != ky) return truth(wantless ? kindrank(kx) < kindrank(ky) : kindrank(kx) > kindrank(ky));
-  if (kx == Kind::integer) return wantless ? ntgrless(x, y) : ntgrgteq(x, y);
+  if (kx == Kind::integer) {
+    Hand x(a[0]), y(a[1]);
+    return wantless ? ntgrless(x, y) : ntgrgteq(x, y);
+  }
   return atomleaf('Z');
 }
 
-Hand operless(Hand appl) { return opercomp(std::move(appl), true); }
-Hand opergteq(Hand appl) { return opercomp(std::move(appl), false); }
-
 // same (wantsame) or diff.
-Hand opersame(Hand appl, bool wantsame) {
-  Hand x = bltnargu(appl, 2, 1);
-  Hand y = bltnargu(appl, 2, 2);
-  Kind kx = kindtell(x), ky = kindtell(y);
+template <bool wantsame>
+Hand opersame(Node* const* a) {
+  Kind kx = kindtell(a[0]), ky = kindtell(a[1]);
   if (kx == Kind::iron || ky == Kind::iron) return atomleaf('Z');
   if (kx != ky) return truth(!wantsame);
   if (kx == Kind::integer) {
+    Hand x(a[0]), y(a[1]);
     bool equal = x == y || ntgrtext(x) == ntgrtext(y);
     return truth(equal == wantsame);
   }
   return atomleaf('Z');
 }
 
-Hand opersame(Hand appl) { return opersame(std::move(appl), true); }
-Hand operdiff(Hand appl) { return opersame(std::move(appl), false); }
-
-Hand operbuck(Hand appl) {
-  Hand x = bltnargu(appl, 1, 1);
+Hand operbuck(Node* const* a) {
+  Hand x(a[0]);
   if (kindtell(x) == Kind::integer) return truth(ntgrnneg(x));
   return atomleaf('Z');
 }
 
-Hand operwave(Hand appl) {
-  Hand x = bltnargu(appl, 1, 1);
+Hand operwave(Node* const* a) {
+  Hand x(a[0]);
   if (kindtell(x) == Kind::integer) return ntgrnega(x);
   return atomleaf('Z');
+}
+
+// The calling convention's form: the arguments fetched from the application.
+template <BltnFast fast, int arity>
+Hand operappl(Hand appl) {
+  Node* args[2];
+  Node* n = appl.n;
+  for (int k = arity - 1; k >= 0; --k) {
+    args[k] = nodeargu(n);
+    n = nodefunc(n);
+  }
+  return fast(args);
+}
+
+template <BltnFast fast, int arity>
+void operset(BltnTabl& t, const char* name) {
+  BltnRow& row = t[name];
+  row.func = operappl<fast, arity>;
+  row.fast = fast;
 }
 
 }  // namespace
 
 void bltnoper(BltnTabl& t) {
-  t["plus"].func = operplus;
-  t["dash"].func = operdash;
-  t["mult"].func = opermult;
-  t["over"].func = operover;
-  t["cent"].func = opercent;
-  t["powa"].func = operpowa;
-  t["less"].func = operless;
-  t["gteq"].func = opergteq;
-  t["same"].func = opersame;
-  t["diff"].func = operdiff;
-  t["buck"].func = operbuck;
-  t["wave"].func = operwave;
+  operset<operarit<ntgrplus>, 2>(t, "plus");
+  operset<operarit<ntgrdash>, 2>(t, "dash");
+  operset<operarit<ntgrmult>, 2>(t, "mult");
+  operset<operarit<ntgrover>, 2>(t, "over");
+  operset<operarit<ntgrcent>, 2>(t, "cent");
+  operset<operarit<ntgrpowa>, 2>(t, "powa");
+  operset<opercomp<true>, 2>(t, "less");
+  operset<opercomp<false>, 2>(t, "gteq");
+  operset<opersame<true>, 2>(t, "same");
+  operset<opersame<false>, 2>(t, "diff");
+  operset<operbuck, 1>(t, "buck");
+  operset<operwave, 1>(t, "wave");
 }

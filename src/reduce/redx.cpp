@@ -367,6 +367,11 @@ void redxrewr(Loop& m) {
       m.expr = atomleaf('Z');
       return;
     }
+    if (info.bltn->fast) {
+      Hand keep = std::move(m.expr);
+      m.expr = info.bltn->fast(args);
+      return;
+    }
     // The reducer holds one count per argument while the builtin runs.
     for (int i = 0; i < argc; ++i) nodeincr(args[i]);
     m.expr = info.bltn->func(std::move(m.expr));
@@ -378,6 +383,11 @@ void redxrewr(Loop& m) {
     return;
   }
   if (info.wrap) {
+    if (info.wrap->fast) {
+      Hand keep = std::move(m.expr);
+      m.expr = info.wrap->fast(args);
+      return;
+    }
     Hand call(info.wrapleaf);
     for (int i = 0; i < argc; ++i) call = nodeappl(std::move(call), Hand(args[i]));
     Hand keep = std::move(m.expr);

@@ -1,0 +1,1 @@
+# The smallest program: start-up and shut-down cost only.
