@@ -90,10 +90,7 @@ def operand(rng, n):
     if r < 0.1:
         form = as_list(rng, enc(n))
         if form:
-            text, cells = form
-            # Every cell must pass the integer test: a "K" cell may not be followed by another.
-            ok = all(not (a and b) for a, b in zip(cells, cells[1:]))
-            return text, n if ok else None
+            return form[0], n  # a list form reads as the integer its bit sequence spells
     if r < 0.12:
         form = as_list(rng, "00" + enc(abs(n)).lstrip("0"))  # a list spelling a dyad text
         if form:

@@ -135,11 +135,11 @@ bool nodesane(const Node* n) {
   return cellshap(t) && cellhead(t) == 'H';
 }
 
-// The digit text of a list form; "" when a cell fails the integer test or the
-// list does not end in "K" or a digit leaf.
+// The digit text of a list form: the text of its bit sequence; "" when an
+// element is not "K" or "H" or the list does not end in "K" or a digit leaf.
+// Only the whole list is held to the integer test: its tails are bits, not
+// integers of their own, so a run of "K" elements (7 is H, K, K) is fine.
 std::string listtext(Node* n) {
-  for (const Node* p = n; !nodegetu(p); p = nodeargu(p))
-    if (!nodesane(p)) return {};
   std::string b = bitsvalu(Hand(n));
   if (b.empty()) return {};
   return bitstext(b);
@@ -371,8 +371,10 @@ Hand ntgrnega(const Hand& p) {
     s.append(t);
     return nodeleaf(s);
   }
+  // J K t is minus t; a non-negative list x is negated as J K x, so that
+  // negating twice gives the list back.
   if (cellhead(n) == 'K') return Hand(nodeargu(n));
-  return nodeappl(nodeappl(atomleaf('J'), atomleaf('H')), p);
+  return nodeappl(nodeappl(atomleaf('J'), atomleaf('K')), p);
 }
 
 std::string ntgrtext(const Hand& p) {

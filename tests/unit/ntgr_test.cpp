@@ -195,11 +195,26 @@ TEST(Ntgr, NegationAndAbsoluteValue) {
   Hand minus = cell(K(), five);
   EXPECT_TRUE(ntgrnega(minus) == five);
   EXPECT_TRUE(ntgrabso(minus) == five);
-  Hand plus = cell(H(), K());
-  Hand n = ntgrnega(plus);  // J H t gives J H (J H t)
+  Hand plus = cell(H(), K());  // the sequence 0: the integer 1
+  Hand n = ntgrnega(plus);      // minus one: J K (J H K), whose text is "01"
   EXPECT_TRUE(handargu(n) == plus);
-  EXPECT_EQ(nodeview(handargu(handfunc(n))), "H");
+  EXPECT_EQ(nodeview(handargu(handfunc(n))), "K");
+  EXPECT_EQ(ntgrtext(n), "01");
+  EXPECT_TRUE(ntgrnega(n) == plus);
   EXPECT_TRUE(ntgrabso(plus) == plus);
+}
+
+TEST(Ntgr, ListFormsReadAsTheirBitSequences) {
+  // 7 is the sequence 0 1 1; its tail K K is not an integer of its own.
+  Hand seven = cell(H(), cell(K(), cell(K(), K())));
+  EXPECT_EQ(ntgrtext(seven), "7");
+  EXPECT_EQ(text(ntgrplus(seven, leaf("1"))), "8");
+  EXPECT_EQ(text(ntgrmult(seven, seven)), "49");
+  EXPECT_EQ(text(ntgrless(leaf("6"), seven)), "K");
+  // Minus seven: 1 0 1 1.
+  EXPECT_EQ(ntgrtext(cell(K(), seven)), "07");
+  // An element that is no truth value leaves no text: the operations answer "Z".
+  EXPECT_EQ(text(ntgrplus(cell(H(), cell(leaf("x"), K())), leaf("1"))), "Z");
 }
 
 TEST(Ntgr, WordConversions) {
