@@ -16,6 +16,19 @@
 
 #include "graph/node.h"
 
+// A list cell J x t: the function part is an application of a "J" leaf.
+inline bool bitscell(const Node* n) {
+  if (nodegetu(n)) return false;
+  const Node* f = nodefunc(n);
+  return !nodegetu(f) && nodegetu(nodefunc(f)) && nodefrst(nodefunc(f)) == 'J';
+}
+
+// The first byte of the element x of a cell J x t; 0 when x is an application.
+inline unsigned char bitselem(const Node* n) {
+  const Node* h = nodeargu(nodefunc(n));
+  return nodegetu(h) ? nodefrst(h) : 0;
+}
+
 // Not empty, last byte not zero.
 bool bitssane(std::string_view bitv);
 // The sequence length: the position of the end marker; asserts "bitssane(u)".

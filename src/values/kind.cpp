@@ -5,22 +5,12 @@
 #include "values/kind.h"
 
 #include "reduce/self.h"
+#include "values/bits.h"
 
 namespace {
 
 inline bool digit(unsigned char c) { return static_cast<unsigned>(c - '0') < 10u; }
 
-// J x t: the function part is an application whose function part is a "J" leaf.
-inline bool cellshap(const Node* n) {
-  if (nodegetu(n)) return false;
-  const Node* f = nodefunc(n);
-  return !nodegetu(f) && nodegetu(nodefunc(f)) && nodefrst(nodefunc(f)) == 'J';
-}
-
-inline unsigned char cellhead(const Node* n) {
-  const Node* h = nodeargu(nodefunc(n));
-  return nodegetu(h) ? nodefrst(h) : 0;
-}
 
 }  // namespace
 
@@ -36,8 +26,8 @@ Kind kindtell(Node* n) {
     if (c == '0' && t[1] == '0') return Kind::dyad;
     return Kind::integer;
   }
-  if (!cellshap(n)) return selflitr(n) ? Kind::zits : Kind::iron;
-  unsigned char x = cellhead(n);
+  if (!bitscell(n)) return selflitr(n) ? Kind::zits : Kind::iron;
+  unsigned char x = bitselem(n);
   if (x == 'H') return Kind::integer;
   if (x != 'K') return Kind::iron;
   const Node* t = nodeargu(n);
@@ -47,8 +37,8 @@ Kind kindtell(Node* n) {
     if (c == '0') return Kind::dyad;
     return digit(c) ? Kind::integer : Kind::iron;
   }
-  if (!cellshap(t)) return Kind::iron;
-  unsigned char u = cellhead(t);
+  if (!bitscell(t)) return Kind::iron;
+  unsigned char u = bitselem(t);
   if (u == 'H') return Kind::integer;
   if (u == 'K') return Kind::dyad;
   return Kind::iron;

@@ -105,18 +105,6 @@ inline bool wordread(const Node* n, int64_t& v) {
 const Hand& nope() { return atomleaf('Z'); }
 const Hand& truth(bool b) { return atomleaf(b ? 'K' : 'H'); }
 
-// J x t: the function part is an application of a "J" leaf.
-inline bool cellshap(const Node* n) {
-  if (nodegetu(n)) return false;
-  const Node* f = nodefunc(n);
-  return !nodegetu(f) && nodegetu(nodefunc(f)) && nodefrst(nodefunc(f)) == 'J';
-}
-
-// The head x of J x t as a first byte, 0 for an application.
-inline unsigned char cellhead(const Node* n) {
-  const Node* h = nodeargu(nodefunc(n));
-  return nodegetu(h) ? nodefrst(h) : 0;
-}
 
 bool nodesane(const Node* n) {
   if (nodegetu(n)) {
@@ -126,13 +114,13 @@ bool nodesane(const Node* n) {
     if (c == '0') return t[1] != '0';
     return digit(c);
   }
-  if (!cellshap(n)) return false;
-  unsigned char x = cellhead(n);
+  if (!bitscell(n)) return false;
+  unsigned char x = bitselem(n);
   if (x == 'H') return true;
   if (x != 'K') return false;
   const Node* t = nodeargu(n);
   if (nodegetu(t)) return nodefrst(t) == 'K' || digit(nodefrst(t));
-  return cellshap(t) && cellhead(t) == 'H';
+  return bitscell(t) && bitselem(t) == 'H';
 }
 
 // The digit text of a list form: the text of its bit sequence; "" when an
@@ -323,7 +311,7 @@ bool ntrlsane(const Hand& p) {
     if (c == '0') return t[1] == 0;
     return digit(c);
   }
-  return cellshap(n) && cellhead(n) == 'H';
+  return bitscell(n) && bitselem(n) == 'H';
 }
 
 bool ntgrnneg(const Hand& p) {
@@ -333,7 +321,7 @@ bool ntgrnneg(const Hand& p) {
     std::string_view t = nodeview(n);
     return t.size() == 1 || t[1] == '0';
   }
-  return !(cellshap(n) && cellhead(n) == 'K');
+  return !(bitscell(n) && bitselem(n) == 'K');
 }
 
 bool ntgrzero(const Hand& p) {
@@ -350,7 +338,7 @@ Hand ntgrabso(const Hand& p) {
     if (t.size() == 1) return p;
     return Hand(nodenewl(t.data() + 1, t.size() - 1));
   }
-  if (cellshap(n) && cellhead(n) == 'K') return Hand(nodeargu(n));
+  if (bitscell(n) && bitselem(n) == 'K') return Hand(nodeargu(n));
   return p;
 }
 
@@ -373,7 +361,7 @@ Hand ntgrnega(const Hand& p) {
   }
   // J K t is minus t; a non-negative list x is negated as J K x, so that
   // negating twice gives the list back.
-  if (cellhead(n) == 'K') return Hand(nodeargu(n));
+  if (bitselem(n) == 'K') return Hand(nodeargu(n));
   return nodeappl(nodeappl(atomleaf('J'), atomleaf('K')), p);
 }
 
@@ -393,7 +381,7 @@ Hand ntgrfrou(uint64_t v) {
 uint64_t ntgrunsg(const Hand& p) {
   Node* n = p.n;
   if (nodegetu(n)) return digit(nodefrst(n)) ? textunsg(nodeview(n)) : 0;
-  if (!cellshap(n) || (cellhead(n) != 'K' && cellhead(n) != 'H')) return 0;
+  if (!bitscell(n) || (bitselem(n) != 'K' && bitselem(n) != 'H')) return 0;
   std::string b = bitsvalu(p);
   uint64_t v = 0;
   for (size_t i = 0; i < 8; ++i) {
