@@ -114,7 +114,7 @@ Hand loopeval(Hand x, std::string* cycle) {
   for (;;) {
     if (selfdone(m.expr.n)) {
       if (m.kont.empty()) return std::move(m.expr);
-      loopretn(m);
+      if (m.kont.back().kind != Kont::Argu || !redxtake(m)) loopretn(m);
       continue;
     }
     loopstep(m);

@@ -214,12 +214,13 @@ void wrapfind(HeadInfo& h) {
   h.wrapleaf = d;
 }
 
-const HeadInfo& headinfo(Node* head, std::string_view t) {
+const HeadInfo& headinfo(Node* head) {
   size_t slot = (reinterpret_cast<uintptr_t>(head) >> 3) * 0x9E3779B97F4A7C15ull >> 52;
   HeadInfo& h = headslot[slot];
   if (h.key == head) return h;
   if (h.key) nodedecr(h.key);
   h.key = incr(head);
+  std::string_view t = nodeview(head);
   unsigned char first = t.empty() ? 0 : static_cast<unsigned char>(t[0]);
   h.bltn = (first >= 'a' && first <= 'z') ? bltnfind(t) : nullptr;
   auto iter = oath.find(t);
@@ -315,6 +316,37 @@ void redxflsh() {
   }
 }
 
+bool redxtake(Loop& m) {
+  Node* e = m.expr.n;
+  int n = selfarit(e);
+  size_t top = m.kont.size();
+  if (n <= 0 || static_cast<size_t>(n) > top) return false;
+  Node* spine[kMaxArgs];
+  int count = 0;
+  Node* head = e;
+  while (!nodegetu(head)) {
+    if (count + n >= kMaxArgs || selflitr(head)) return false;
+    spine[count++] = nodeargu(head);
+    head = nodefunc(head);
+  }
+  if (!selfnatb(nodefrst(head))) return false;
+  for (int i = 0; i < n; ++i)
+    if (m.kont[top - 1 - i].kind != Kont::Argu) return false;
+  const HeadInfo& info = headinfo(head);
+  if (!info.stock) return false;
+  Node* args[kMaxArgs];
+  int argc = 0;
+  while (count > 0) args[argc++] = spine[--count];
+  for (int i = 0; i < n; ++i) args[argc++] = m.kont[top - 1 - i].part;
+  Hand result = stockrewr(info.stock, args);
+  for (int i = 0; i < n; ++i) {
+    nodedecr(m.kont.back().part);
+    m.kont.pop_back();
+  }
+  m.expr = std::move(result);
+  return true;
+}
+
 Hand redxsubs(Hand body, Hand value, unsigned char key) {
   QASSERT(key >= 'a' && key <= 'z', "k>='a'&&k<='z'");
   Node* vals[26];
@@ -337,11 +369,10 @@ void redxrewr(Loop& m) {
   for (int i = 0, j = argc - 1; i < j; ++i, --j) std::swap(args[i], args[j]);
 
   if (selflitr(head)) notbuilt("a text");
-  std::string_view t = nodeview(head);
-  unsigned char first = t.empty() ? 0 : static_cast<unsigned char>(t[0]);
+  unsigned char first = nodefrst(head);
 
   if (first >= '0' && first <= '9') {  // a digit leaf applied to y: the list of its bits
-    if (t.size() == 1 && first == '0') {
+    if (first == '0' && nodetext(head)[1] == 0) {
       m.expr = atomleaf('K')(Hand(args[0]));
       return;
     }
@@ -353,15 +384,15 @@ void redxrewr(Loop& m) {
     case '(': notbuilt("a byte string");
     case ' ': notbuilt("a real");
     case ']':
-      m.expr = redxmemo(t, args[0]);
+      m.expr = redxmemo(nodeview(head), args[0]);
       return;
     case ')':  // a cycle marker applied to something: its constant needs itself
-      m.cycle = std::string(t.substr(1));
+      m.cycle = std::string(nodeview(head).substr(1));
       m.stop = true;
       return;
   }
 
-  const HeadInfo& info = headinfo(head, t);
+  const HeadInfo& info = headinfo(head);
   if (info.bltn) {
     if (info.bltn->arity != argc) {  // a redefinition changed the arity the analysis saw
       m.expr = atomleaf('Z');
@@ -396,7 +427,8 @@ void redxrewr(Loop& m) {
     for (int i = 0; i < argc; ++i) nodedecr(args[i]);
     return;
   }
-  if (t.size() == 1 && first == '{') {
+  bool single = nodetext(head)[1] == 0;
+  if (single && first == '{') {
     Node* binder = args[0];
     Node* value = args[1];
     uint32_t bit = keybit(nodefrst(binder));
@@ -412,7 +444,7 @@ void redxrewr(Loop& m) {
     m.expr = Hand(value);
     return;
   }
-  if (t.size() == 1 && first == '\\') {
+  if (single && first == '\\') {
     unsigned char key = nodefrst(args[0]);
     QASSERT(keybit(key) != 0, "k>='a'&&k<='z'");
     Node* vals[26];
@@ -421,5 +453,5 @@ void redxrewr(Loop& m) {
     return;
   }
   QASSERT(info.defn != nullptr, "iter!=oath.end()");
-  m.expr = redxname(t, info.defn->n, args, argc);
+  m.expr = redxname(nodeview(head), info.defn->n, args, argc);
 }

@@ -9,6 +9,11 @@
 // Rewrites m.expr, a closed saturated application; may push a frame or stop the loop.
 void redxrewr(Loop& m);
 
+// The current expression is a value with a native head still short of n
+// arguments: when the top n frames hold them and the head is a prelude
+// combinator, rewrites it with them at once and answers true.
+bool redxtake(Loop& m);
+
 // Forgets what head leaves meant; called whenever `oath` is refilled or pruned.
 void redxflsh();
 

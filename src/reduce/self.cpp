@@ -27,7 +27,7 @@ bool islambda(const Node* n) {
 void leafanls(Node* n) {
   const char* t = nodetext(n);
   unsigned char c = static_cast<unsigned char>(t[0]);
-  if (c == ')' || c == ']') {
+  if (c == ')' || c == ']' || (c >= '0' && c <= '9')) {  // markers and digit texts are values
     nodeseta(n, 1);
     return;
   }
