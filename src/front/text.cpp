@@ -17,8 +17,8 @@ constexpr std::string_view DIGITS = ",_abcdefghijklmnopqrustvwzxy0123456789ABCDE
 
 constexpr std::array<uint8_t, 256> classtab() {
   std::array<uint8_t, 256> t{};
-  std::string_view spec = "~!@#$%^&*<>-|+/=\\.`'\":;?(){},[] \n";
-  for (char c : spec) t[static_cast<unsigned char>(c)] |= CHAR_SPEC;
+  std::string_view special = "~!@#$%^&*<>-|+/=\\.`'\":;?(){},[] \n";
+  for (char c : special) t[static_cast<unsigned char>(c)] |= CHAR_SPEC;
   for (int c = 'a'; c <= 'z'; ++c) t[c] |= CHAR_LOWR;
   t['_'] |= CHAR_LOWR;
   for (int c = '0'; c <= '9'; ++c) t[c] |= CHAR_DIGT;

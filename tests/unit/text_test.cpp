@@ -12,10 +12,10 @@
 namespace {
 
 TEST(Text, ClassSizesAndMembers) {
-  int spec = 0, tght = 0, join = 0, lowr = 0;
+  int special = 0, tght = 0, join = 0, lowr = 0;
   for (int c = 0; c < 256; ++c) {
     auto u = static_cast<unsigned char>(c);
-    spec += charspec(u);
+    special += charspec(u);
     tght += chartght(u);
     join += charjoin(u);
     lowr += charlowr(u);
@@ -24,7 +24,7 @@ TEST(Text, ClassSizesAndMembers) {
       EXPECT_TRUE(charspec(u)) << c;
     }
   }
-  EXPECT_EQ(spec, 33);
+  EXPECT_EQ(special, 33);
   EXPECT_EQ(tght, 5);
   EXPECT_EQ(join, 22);
   EXPECT_EQ(lowr, 27);
