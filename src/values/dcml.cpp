@@ -84,18 +84,65 @@ std::string dcmlsubt(std::string_view a, std::string_view b) {
   return r;
 }
 
-// Invariant: carry < y, so digit * y + carry < 10 y <= 10^19 fits the word.
+// The value of eight digit characters at p, most significant first.
+inline uint64_t eightval(const char* p) {
+  uint64_t v;
+  std::memcpy(&v, p, 8);
+  v -= 0x3030303030303030ull;
+  v = v * 10 + (v >> 8);  // pairs of digits in every other byte
+  v = (((v & 0x000000FF000000FFull) * (100 + (1000000ull << 32))) +
+       (((v >> 16) & 0x000000FF000000FFull) * (1 + (10000ull << 32)))) >> 32;
+  return v;
+}
+
+struct DigitPairs {
+  char at[200];
+  constexpr DigitPairs() : at() {
+    for (int i = 0; i < 100; ++i) {
+      at[2 * i] = static_cast<char>('0' + i / 10);
+      at[2 * i + 1] = static_cast<char>('0' + i % 10);
+    }
+  }
+};
+constexpr DigitPairs kPairs;
+
+// Writes the nine digits of v (below 10^9) ending just before `end`.
+inline void ninedigits(char* end, uint64_t v) {
+  for (int i = 0; i < 4; ++i) {
+    uint64_t q = v / 100;
+    std::memcpy(end - 2, kPairs.at + 2 * (v - q * 100), 2);
+    end -= 2;
+    v = q;
+  }
+  end[-1] = static_cast<char>('0' + v);
+}
+
+// Works in chunks of nine digits (base 10^9). With y = yh 10^9 + yl and a carry
+// below 10^18 + 10^9, every partial product and sum stays below 2^64.
 std::string dcmlmuls(std::string_view a, uint64_t y) {
-  std::string r(a.size() + 20, '0');
-  size_t k = r.size();
+  constexpr uint64_t kBase = 1000000000ull;
+  std::string r(a.size() + 30, '0');  // room for a short top chunk written as nine digits, and the carry
+  const uint64_t yh = y / kBase, yl = y % kBase;
+  char* k = r.data() + r.size();
   uint64_t carry = 0;
-  for (size_t i = a.size(); i-- > 0;) {
-    uint64_t t = digt(a[i]) * y + carry;
-    carry = t / 10;
-    r[--k] = static_cast<char>('0' + (t - carry * 10));
+  size_t i = a.size();
+  while (i > 0) {
+    size_t take = i < 9 ? i : 9;
+    i -= take;
+    uint64_t c;
+    if (take == 9) {
+      c = eightval(a.data() + i) * 10 + digt(a[i + 8]);
+    } else {
+      c = 0;
+      for (size_t j = i; j < i + take; ++j) c = c * 10 + digt(a[j]);
+    }
+    uint64_t low = c * yl + carry % kBase;
+    carry = c * yh + carry / kBase + low / kBase;
+    ninedigits(k, low % kBase);
+    k -= 9;
   }
   while (carry) {
-    r[--k] = static_cast<char>('0' + carry % 10);
+    *--k = static_cast<char>('0' + carry % 10);
     carry /= 10;
   }
   return r;

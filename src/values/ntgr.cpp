@@ -11,6 +11,7 @@
 #include <gmp.h>
 
 #include <cmath>
+#include <cstring>
 #include <string_view>
 
 #include "driver/fail.h"
@@ -153,6 +154,22 @@ struct Oper {
   std::string own;  // the spelled-out text of a list form
 };
 
+// Whether every byte is a decimal digit; eight bytes at a time: a byte above
+// "9" overflows into its top bit when 0x46 is added, one below "0" borrows
+// into it when 0x30 is taken away, and bytes from 128 up have it already.
+bool alldigit(std::string_view t) {
+  constexpr uint64_t kOnes = 0x0101010101010101ull;
+  size_t i = 0;
+  uint64_t bad = 0;
+  for (; i + 8 <= t.size(); i += 8) {
+    uint64_t v;
+    std::memcpy(&v, t.data() + i, 8);
+    bad |= (v + 0x46 * kOnes) | (v - 0x30 * kOnes) | v;
+  }
+  for (; i < t.size(); ++i) bad |= !digit(static_cast<unsigned char>(t[i])) ? 0x80 : 0;
+  return (bad & 0x80 * kOnes) == 0;
+}
+
 // False when the value names no integer text.
 bool operread(const Hand& h, Oper& o) {
   Node* n = h.n;
@@ -174,8 +191,7 @@ bool operread(const Hand& h, Oper& o) {
     o.neg = true;
     t.remove_prefix(1);
   }
-  for (char c : t)
-    if (!digit(c)) return false;
+  if (!alldigit(t)) return false;
   o.mag = t;
   return true;
 }

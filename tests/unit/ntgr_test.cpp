@@ -59,6 +59,11 @@ TEST(Ntgr, ArithmeticOnDigitTexts) {
       {"mult", ntgrmult, "12345678901234567890", "98765432109876543210",
        "1219326311370217952237463801111263526900"},
       {"mult", ntgrmult, "012345678901234567890", "3", "037037036703703703670"},
+      // Long texts holding a byte that is no digit name no integer, wherever it stands.
+      {"plus", ntgrplus, "1234567890123456789x", "1", "Z"},
+      {"plus", ntgrplus, "12345678/0123456789012", "1", "Z"},
+      {"mult", ntgrmult, "1234567890123456789:", "3", "Z"},
+      {"mult", ntgrmult, "12345678901234567890\xb0", "3", "Z"},
       {"over", ntgrover, "7", "02", "03"},
       {"over", ntgrover, "07", "2", "03"},
       {"over", ntgrover, "12", "3", "4"},
