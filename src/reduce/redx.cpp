@@ -120,34 +120,53 @@ Node* substdeep(Node* body, Node* const* vals, uint32_t mask) {
   return done.back();
 }
 
-// Puts vals[c - 'a'] in place of every free variable c of `mask` in t, and
-// answers the result with one count. Only the paths that lead to such
-// variables are rebuilt; everything else is shared.
-Node* substrec(Node* t, Node* const* vals, uint32_t mask, int depth) {
-  if ((selfvars(t) & mask) == 0 || nodelitr(t)) return incr(t);
+// The kind of an application: 'u' lambda node, 'i' wing node, 'o' otherwise.
+inline char applkind(const Node* t) {
+  const Node* g = nodefunc(t);
+  if (nodegetu(g)) return 'o';
+  const Node* h = nodefunc(g);
+  if (nodegetu(h)) return (nodetext(h)[0] == '\\' && nodetext(h)[1] == 0) ? 'u' : 'o';
+  const Node* w = nodefunc(h);
+  return (nodegetu(w) && nodetext(w)[0] == '{' && nodetext(w)[1] == 0) ? 'i' : 'o';
+}
+
+Node* substrec(Node* t, Node* const* vals, uint32_t mask, int depth);
+
+// One part of a body: shared as it is unless a variable of `mask` is free in it.
+inline Node* substkid(Node* t, Node* const* vals, uint32_t mask, int depth) {
+  if ((selfvarq(t) & mask) == 0) return incr(t);
   if (nodegetu(t)) return incr(vals[nodefrst(t) - 'a']);
+  return substrec(t, vals, mask, depth);
+}
+
+// Puts vals[c - 'a'] in place of every free variable c of `mask` in t, an
+// application in which one of them is free, and answers the result with one
+// count. Only the paths that lead to such variables are rebuilt; everything
+// else is shared. All nodes of a body are analysed already.
+Node* substrec(Node* t, Node* const* vals, uint32_t mask, int depth) {
   if (depth > kSubsDepth) return substdeep(t, vals, mask);
-  switch (selfkind(t)) {
+  switch (applkind(t)) {
     case 'u': {
-      Node* b = substrec(nodeargu(t), vals, mask & ~keybit(nodefrst(nodeargu(nodefunc(t)))), depth + 1);
+      Node* b = substkid(nodeargu(t), vals, mask & ~keybit(nodefrst(nodeargu(nodefunc(t)))), depth + 1);
       return applnew(incr(nodefunc(t)), b);
     }
     case 'i': {
       Node* g = nodefunc(t);
-      Node* v = substrec(nodeargu(g), vals, mask, depth + 1);
-      Node* m = substrec(nodeargu(t), vals, mask & ~keybit(nodefrst(nodeargu(nodefunc(g)))), depth + 1);
+      Node* v = substkid(nodeargu(g), vals, mask, depth + 1);
+      Node* m = substkid(nodeargu(t), vals, mask & ~keybit(nodefrst(nodeargu(nodefunc(g)))), depth + 1);
       return applnew(applnew(incr(nodefunc(g)), v), m);
     }
     default: {
-      Node* x = substrec(nodeargu(t), vals, mask, depth + 1);
-      Node* g = substrec(nodefunc(t), vals, mask, depth + 1);
+      Node* x = substkid(nodeargu(t), vals, mask, depth + 1);
+      Node* g = substkid(nodefunc(t), vals, mask, depth + 1);
       return applnew(g, x);
     }
   }
 }
 
 Hand substall(Node* body, Node* const* vals, uint32_t mask) {
-  return Hand::adopt(substrec(body, vals, mask, 0));
+  selfsure(body);
+  return Hand::adopt(substkid(body, vals, mask, 0));
 }
 
 inline bool islambda(const Node* n) {

@@ -63,17 +63,6 @@ inline void setfacts(Node* n, int arity, bool mark, uint32_t vars) {
 
 }  // namespace
 
-// The variable set of an analysed node, from its header and first byte alone.
-inline uint32_t varsof(const Node* n) {
-  uint64_t h = n->head;
-  if ((h & NODE_FACTS) == NODE_LITERAL) return 0;
-  if (h & NODE_LEAF) {
-    unsigned char c = nodefrst(n);
-    if (c == '[' || (c >= '0' && c <= '9')) return 0;
-  }
-  return (h >> NODE_CACHE_SHIFT) & NODE_CACHE_MASK;
-}
-
 // The first byte of an application's function part: "\\" for a lambda node's
 // function part, "{" for the first two steps of a wing node; 0 for a leaf.
 inline unsigned char funcfrst(const Node* n) { return nodegetu(n) ? 0 : nodefrst(nodefunc(n)); }
@@ -94,18 +83,18 @@ void selfappl(Node* n) {
   int arity = litg ? 0 : aritdecr(nodearit(g));
   unsigned char gf = funcfrst(g);
   if (gf == '\\') {  // a lambda node: no work inside, its binder is not free
-    setfacts(n, arity, false, varsof(x) & ~varsof(g));
+    setfacts(n, arity, false, selfvarq(x) & ~selfvarq(g));
     return;
   }
   int aritx = litx ? 1 : nodearit(x);
   bool mark = ((hg | hx) & NODE_MARK && (nodemark(g) || nodemark(x))) || aritx < 1;
   uint32_t vars;
   if (gf == '{') {
-    vars = varsof(x);
+    vars = selfvarq(x);
   } else if (!nodegetu(g) && funcfrst(nodefunc(g)) == '{') {  // a whole wing node
-    vars = varsof(g) | (varsof(x) & ~varsof(nodeargu(nodefunc(g))));
+    vars = selfvarq(g) | (selfvarq(x) & ~selfvarq(nodeargu(nodefunc(g))));
   } else {
-    vars = varsof(g) | varsof(x);
+    vars = selfvarq(g) | selfvarq(x);
   }
   setfacts(n, arity, mark, vars);
 }

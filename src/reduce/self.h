@@ -45,6 +45,18 @@ inline uint32_t selfvars(Node* n) {
   }
   return nodecach(n);
 }
+// The variable set of a node that is analysed already, from its header and
+// first byte alone (digit and "[" leaves keep a length where others keep variables).
+inline uint32_t selfvarq(const Node* n) {
+  uint64_t h = n->head;
+  if ((h & NODE_FACTS) == NODE_LITERAL) return 0;
+  if (h & NODE_LEAF) {
+    unsigned char c = nodefrst(n);
+    if (c == '[' || (c >= '0' && c <= '9')) return 0;
+  }
+  return (h >> NODE_CACHE_SHIFT) & NODE_CACHE_MASK;
+}
+
 // Leaf, or text literal.
 inline bool selfleaf(Node* n) { return nodegetu(n) || selflitr(n); }
 // 'u' lambda node, 'i' wing node, 'o' anything else.
