@@ -7,6 +7,7 @@
 //   arity > 0        -> native heads collect their missing arguments from frames
 #include "reduce/loop.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "link/chck.h"
@@ -18,8 +19,69 @@
 
 namespace {
 
+// The value in m.expr is the argument a Call frame was waiting for: go on to
+// the next argument that is not a value yet, or, with all of them values,
+// rewrite the head applied to them.
+void loopargs(Loop& m) {
+  Frame& f = m.kont.back();
+  Node** args = m.slots.data() + f.base;
+  nodedecr(args[f.next]);
+  args[f.next] = m.expr.release();
+  for (int i = f.next + 1; i < f.argc; ++i) {
+    if (!selfdone(args[i])) {
+      f.next = static_cast<uint16_t>(i);
+      m.expr = Hand(args[i]);
+      return;
+    }
+  }
+  Frame call = f;
+  m.kont.pop_back();
+  Node* gathered[REDX_ARGS];
+  std::copy(args, args + call.argc, gathered);
+  m.slots.resize(call.base);
+  redxcall(m, call.part, gathered, call.argc, true);
+  nodedecr(call.part);
+  for (int i = 0; i < call.argc; ++i) nodedecr(gathered[i]);
+}
+
+// e is a saturated application that needs work, headed by a leaf that is not
+// native: its arguments are evaluated from left to right, as the steps through
+// its function parts would, but into a Call frame instead of into new
+// applications. Lambda and wing heads are left to those steps: their binders
+// and bodies are no arguments.
+bool loopgath(Loop& m) {
+  Node* e = m.expr.n;
+  Node* spine[REDX_ARGS];
+  int argc = 0;
+  Node* head = e;
+  while (!nodegetu(head)) {
+    if (argc == REDX_ARGS || selflitr(head)) return false;
+    spine[argc++] = nodeargu(head);
+    head = nodefunc(head);
+  }
+  unsigned char first = nodefrst(head);
+  if ((first == '\\' || first == '{') && nodetext(head)[1] == 0) return false;
+  uint32_t base = static_cast<uint32_t>(m.slots.size());
+  int next = -1;
+  for (int i = argc - 1; i >= 0; --i) {
+    Node* a = spine[i];
+    nodeincr(a);
+    m.slots.push_back(a);
+    if (next < 0 && !selfdone(a)) next = argc - 1 - i;
+  }
+  QASSERT(next >= 0, "selfneed(e)");
+  nodeincr(head);
+  m.kont.push_back(Frame{Kont::Call, static_cast<uint16_t>(argc), static_cast<uint16_t>(next), base, head, nullptr});
+  m.expr = Hand(m.slots[base + next]);
+  return true;
+}
+
 // Gives the value in m.expr to the top frame.
 void loopretn(Loop& m) {
+  if (m.kont.back().kind == Kont::Call) {
+    loopargs(m);
+    return;
+  }
   Frame f = m.kont.back();
   m.kont.pop_back();
   switch (f.kind) {
@@ -34,6 +96,8 @@ void loopretn(Loop& m) {
       m.expr = redxsubs(Hand::adopt(f.body), std::move(m.expr), nodefrst(binder));
       break;
     }
+    case Kont::Call:
+      break;
   }
 }
 
@@ -62,6 +126,7 @@ void loopstep(Loop& m) {
       m.expr = std::move(value);
       return;
     }
+    if (loopgath(m)) return;
     Node* g = nodefunc(e);
     if (selfneed(g)) {
       m.push(Kont::Argu, Hand(nodeargu(e)));
@@ -97,7 +162,7 @@ void loopstep(Loop& m) {
   }
 }
 
-// Releases every pending frame.
+// Releases every pending frame and gathered argument.
 void loopdrop(Loop& m) {
   while (!m.kont.empty()) {
     Frame f = m.kont.back();
@@ -105,12 +170,14 @@ void loopdrop(Loop& m) {
     nodedecr(f.part);
     if (f.body) nodedecr(f.body);
   }
+  for (Node* a : m.slots) nodedecr(a);
+  m.slots.clear();
 }
 
 }  // namespace
 
 Hand loopeval(Hand x, std::string* cycle) {
-  Loop m{std::move(x), {}, {}, false};
+  Loop m{std::move(x), {}, {}, {}, false};
   for (;;) {
     if (selfdone(m.expr.n)) {
       if (m.kont.empty()) return std::move(m.expr);

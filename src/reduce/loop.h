@@ -3,6 +3,7 @@
 // and the run stage that evaluates the program's entry.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,11 +16,15 @@ enum class Kont : unsigned char {
   Argu,  // apply v to `part`               (the frame B k (T part))
   Func,  // apply `part` to v               (the frame B k part)
   Bind,  // substitute v for binder `part` in `body`: a strict binding
+  Call,  // v is argument `next` of head `part`; the arguments wait in slots
 };
 
 // A frame owns one count of `part` and, for Bind, of `body`.
 struct Frame {
   Kont kind;
+  uint16_t argc;  // Call: how many arguments, gathered in slots from `base`
+  uint16_t next;  // Call: the one being evaluated
+  uint32_t base;
   Node* part;
   Node* body;
 };
@@ -27,9 +32,10 @@ struct Frame {
 struct Loop {
   Hand expr;
   std::vector<Frame> kont;
+  std::vector<Node*> slots;  // the arguments of Call frames, one count each
 
-  void push(Kont kind, Hand part) { kont.push_back(Frame{kind, part.release(), nullptr}); }
-  void push(Kont kind, Hand part, Hand body) { kont.push_back(Frame{kind, part.release(), body.release()}); }
+  void push(Kont kind, Hand part) { kont.push_back(Frame{kind, 0, 0, 0, part.release(), nullptr}); }
+  void push(Kont kind, Hand part, Hand body) { kont.push_back(Frame{kind, 0, 0, 0, part.release(), body.release()}); }
   std::string cycle;  // set when a cycle marker reached head position: the constant's name
   bool stop = false;
 };

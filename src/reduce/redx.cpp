@@ -28,7 +28,7 @@
 
 namespace {
 
-constexpr int kMaxArgs = 16;
+constexpr int kMaxArgs = REDX_ARGS;
 constexpr int kSubsDepth = 256;  // deeper bodies are substituted with an explicit stack
 
 inline uint32_t keybit(unsigned char c) { return (c >= 'a' && c <= 'z') ? uint32_t{1} << (c - 'a') : 0; }
@@ -326,6 +326,25 @@ Hand redxmemo(std::string_view t, Node* arg) {
   return a;
 }
 
+// head applied to the arguments in order.
+Hand applmake(Node* head, Node* const* args, int argc) {
+  Hand appl(head);
+  for (int i = 0; i < argc; ++i) appl = nodeappl(std::move(appl), Hand(args[i]));
+  return appl;
+}
+
+// Runs a builtin on its application. While it runs, the reducer holds one
+// count of each argument: its own list's, when the arguments were gathered
+// (held), or one taken here.
+Hand bltncall(const BltnRow* row, Hand appl, Node* const* args, int argc, bool held) {
+  if (!held)
+    for (int i = 0; i < argc; ++i) nodeincr(args[i]);
+  Hand result = row->func(std::move(appl));
+  if (!held)
+    for (int i = 0; i < argc; ++i) nodedecr(args[i]);
+  return result;
+}
+
 }  // namespace
 
 void redxflsh() {
@@ -386,7 +405,10 @@ void redxrewr(Loop& m) {
     head = nodefunc(head);
   }
   for (int i = 0, j = argc - 1; i < j; ++i, --j) std::swap(args[i], args[j]);
+  redxcall(m, head, args, argc, false);
+}
 
+void redxcall(Loop& m, Node* head, Node* const* args, int argc, bool held) {
   if (selflitr(head)) notbuilt("a text");
   unsigned char first = nodefrst(head);
 
@@ -422,10 +444,7 @@ void redxrewr(Loop& m) {
       m.expr = info.bltn->fast(args);
       return;
     }
-    // The reducer holds one count per argument while the builtin runs.
-    for (int i = 0; i < argc; ++i) nodeincr(args[i]);
-    m.expr = info.bltn->func(std::move(m.expr));
-    for (int i = 0; i < argc; ++i) nodedecr(args[i]);
+    m.expr = bltncall(info.bltn, held ? applmake(head, args, argc) : std::move(m.expr), args, argc, held);
     return;
   }
   if (info.stock) {
@@ -438,12 +457,12 @@ void redxrewr(Loop& m) {
       m.expr = info.wrap->fast(args);
       return;
     }
-    Hand call(info.wrapleaf);
-    for (int i = 0; i < argc; ++i) call = nodeappl(std::move(call), Hand(args[i]));
-    Hand keep = std::move(m.expr);
-    for (int i = 0; i < argc; ++i) nodeincr(args[i]);
-    m.expr = info.wrap->func(std::move(call));
-    for (int i = 0; i < argc; ++i) nodedecr(args[i]);
+    // The builtin's own application holds the arguments from here on, so the
+    // wrapper's is let go first: the arguments carry the counts they would
+    // after an ordinary rewrite.
+    Hand call = applmake(info.wrapleaf, args, argc);
+    { Hand done = std::move(m.expr); }
+    m.expr = bltncall(info.wrap, std::move(call), args, argc, held);
     return;
   }
   bool single = nodetext(head)[1] == 0;

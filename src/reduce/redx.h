@@ -8,6 +8,12 @@
 
 // Rewrites m.expr, a closed saturated application; may push a frame or stop the loop.
 void redxrewr(Loop& m);
+// The same for the application of head to args (borrowed, first argument
+// first), whose arguments the reducer has gathered and holds (held) or which
+// are the parts of m.expr (not held).
+void redxcall(Loop& m, Node* head, Node* const* args, int argc, bool held);
+
+constexpr int REDX_ARGS = 16;  // the most arguments a rewrite takes
 
 // The current expression is a value with a native head still short of n
 // arguments: when the top n frames hold them and the head is a prelude
