@@ -179,9 +179,6 @@ inline bool islambda(const Node* n) {
 
 // ---- what a head leaf means ----
 
-// The prelude's lazy combinators rewritten directly; 0 for everything else.
-enum Stock : char { STOCK_NONE = 0 };
-
 struct HeadInfo {
   Node* key;             // the head leaf, pinned by one count while cached
   const BltnRow* bltn;   // its builtin row, if any
@@ -194,6 +191,7 @@ struct HeadInfo {
 constexpr size_t kHeadSlots = 4096;
 HeadInfo headslot[kHeadSlots];
 
+// The prelude's lazy combinators that are rewritten directly (stockrewr).
 bool stockable(unsigned char c) {
   switch (c) {
     case 'B': case 'C': case 'H': case 'I': case 'J': case 'K':
