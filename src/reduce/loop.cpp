@@ -126,7 +126,7 @@ void loopstep(Loop& m) {
       m.expr = std::move(value);
       return;
     }
-    if (loopgath(m)) return;
+    if (!redxslow && loopgath(m)) return;
     Node* g = nodefunc(e);
     if (selfneed(g)) {
       m.push(Kont::Argu, Hand(nodeargu(e)));

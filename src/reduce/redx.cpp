@@ -345,6 +345,8 @@ Hand bltncall(const BltnRow* row, Hand appl, Node* const* args, int argc, bool h
 
 }  // namespace
 
+bool redxslow = false;
+
 void redxflsh() {
   for (HeadInfo& h : headslot) {
     if (h.key) nodedecr(h.key);
@@ -353,6 +355,7 @@ void redxflsh() {
 }
 
 bool redxtake(Loop& m) {
+  if (redxslow) return false;
   Node* e = m.expr.n;
   int n = selfarit(e);
   size_t top = m.kont.size();
@@ -437,7 +440,7 @@ void redxcall(Loop& m, Node* head, Node* const* args, int argc, bool held) {
       m.expr = atomleaf('Z');
       return;
     }
-    if (info.bltn->fast) {
+    if (info.bltn->fast && !redxslow) {
       Hand keep = std::move(m.expr);
       m.expr = info.bltn->fast(args);
       return;
@@ -445,11 +448,11 @@ void redxcall(Loop& m, Node* head, Node* const* args, int argc, bool held) {
     m.expr = bltncall(info.bltn, held ? applmake(head, args, argc) : std::move(m.expr), args, argc, held);
     return;
   }
-  if (info.stock) {
+  if (info.stock && !redxslow) {
     m.expr = stockrewr(info.stock, args);
     return;
   }
-  if (info.wrap) {
+  if (info.wrap && !redxslow) {
     if (info.wrap->fast) {
       Hand keep = std::move(m.expr);
       m.expr = info.wrap->fast(args);

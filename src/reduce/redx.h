@@ -15,6 +15,11 @@ void redxcall(Loop& m, Node* head, Node* const* args, int argc, bool held);
 
 constexpr int REDX_ARGS = 16;  // the most arguments a rewrite takes
 
+// When set, every rewrite goes the long way the rules describe: no direct
+// combinator rules, no builtin wrappers, no gathered calls. The tests use it
+// to hold the shortcuts to the results of the rules they stand for.
+extern bool redxslow;
+
 // The current expression is a value with a native head still short of n
 // arguments: when the top n frames hold them and the head is a prelude
 // combinator, rewrites it with them at once and answers true.
