@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "graph/atom.h"
+
 namespace {
 
 struct BltnName {
@@ -256,13 +258,20 @@ Node* bltnhead(Node* n) {
   return n;
 }
 
-Hand bltnnone(Hand appl) {
-  std::fflush(stdout);
-  std::fprintf(stderr, "qel: the builtin %s is not available in this version\n", nodetext(bltnhead(appl.n)));
-  std::exit(128);
-}
+Hand bltnnone(Hand appl) { return bltnmiss(std::string("the builtin ") + nodetext(bltnhead(appl.n))); }
 
 }  // namespace
+
+Hand bltnmiss(const std::string& what) {
+#ifdef QEL_FUEL
+  (void)what;
+  return atomleaf('Z');
+#else
+  std::fflush(stdout);
+  std::fprintf(stderr, "qel: %s is not available in this version\n", what.c_str());
+  std::exit(128);
+#endif
+}
 
 BltnTabl& bltntabl() {
   static BltnTabl table;

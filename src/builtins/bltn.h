@@ -29,6 +29,12 @@ BltnTabl& bltntabl();
 // The row of a name, or null.
 const BltnRow* bltnfind(std::string_view name);
 
+// Stops the run: what the program asked for (a builtin, or a value applied as
+// a function) is not available in this version. The message names it; the
+// status is that of an error report. Only the fuzz build returns, with "Z",
+// so that its targets can go on.
+Hand bltnmiss(const std::string& what);
+
 // Argument k (1-based) of a builtin application of the given arity.
 Hand bltnargu(const Hand& appl, int arity, int k);
 

@@ -162,23 +162,20 @@ void loopstep(Loop& m) {
   }
 }
 
-// Releases every pending frame and gathered argument.
-void loopdrop(Loop& m) {
-  while (!m.kont.empty()) {
-    Frame f = m.kont.back();
-    m.kont.pop_back();
-    nodedecr(f.part);
-    if (f.body) nodedecr(f.body);
-  }
-  for (Node* a : m.slots) nodedecr(a);
-  m.slots.clear();
-}
 
 }  // namespace
 
 Hand loopeval(Hand x, std::string* cycle) {
   Loop m{std::move(x), {}, {}, {}, false};
+#ifdef QEL_FUEL
+  long fuel = QEL_FUEL;
+#endif
   for (;;) {
+#ifdef QEL_FUEL
+    if (--fuel < 0) {
+      return nodeleaf(")fuel");
+    }
+#endif
     if (selfdone(m.expr.n)) {
       if (m.kont.empty()) return std::move(m.expr);
       if (m.kont.back().kind != Kont::Argu || !redxtake(m)) loopretn(m);
@@ -187,8 +184,6 @@ Hand loopeval(Hand x, std::string* cycle) {
     loopstep(m);
     if (m.stop) {
       if (cycle) *cycle = m.cycle;
-      // Frames may hold long chains; release them from the top, one at a time.
-      loopdrop(m);
       return nodeleaf(")" + m.cycle);
     }
   }

@@ -38,6 +38,15 @@ struct Loop {
   void push(Kont kind, Hand part, Hand body) { kont.push_back(Frame{kind, 0, 0, 0, part.release(), body.release()}); }
   std::string cycle;  // set when a cycle marker reached head position: the constant's name
   bool stop = false;
+
+  // Releases every pending frame and gathered argument, whatever way the run ended.
+  ~Loop() {
+    for (const Frame& f : kont) {
+      nodedecr(f.part);
+      if (f.body) nodedecr(f.body);
+    }
+    for (Node* a : slots) nodedecr(a);
+  }
 };
 
 // The value of x, or stops with loop.cycle set.

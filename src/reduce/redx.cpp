@@ -269,12 +269,6 @@ Hand stockrewr(unsigned char c, Node* const* a) {
   failredv("redxstck");
 }
 
-[[noreturn]] void notbuilt(const char* what) {
-  std::fflush(stdout);
-  std::fprintf(stderr, "qel: applying %s is not available in this version\n", what);
-  std::exit(128);
-}
-
 // A defined name or constant t, whose oath entry is d.
 Hand redxname(std::string_view t, Node* d, Node* const* args, int argc) {
   if (argc > 0 || islambda(d)) {
@@ -410,7 +404,10 @@ void redxrewr(Loop& m) {
 }
 
 void redxcall(Loop& m, Node* head, Node* const* args, int argc, bool held) {
-  if (selflitr(head)) notbuilt("a text");
+  if (selflitr(head)) {
+    m.expr = bltnmiss("applying a text");
+    return;
+  }
   unsigned char first = nodefrst(head);
 
   if (first >= '0' && first <= '9') {  // a digit leaf applied to y: the list of its bits
@@ -423,8 +420,12 @@ void redxcall(Loop& m, Node* head, Node* const* args, int argc, bool held) {
     return;
   }
   switch (first) {
-    case '(': notbuilt("a byte string");
-    case ' ': notbuilt("a real");
+    case '(':
+      m.expr = bltnmiss("applying a byte string");
+      return;
+    case ' ':
+      m.expr = bltnmiss("applying a real");
+      return;
     case ']':
       m.expr = redxmemo(nodeview(head), args[0]);
       return;

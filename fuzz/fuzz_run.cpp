@@ -1,0 +1,22 @@
+// Fuzz target for running programs: any bytes are loaded, checked and, when
+// they pass, evaluated for a bounded number of steps (the fuzz build gives the
+// reducer a step budget). Every outcome must be a report or a value; nothing
+// may crash or stop on an assertion. Inputs with "*", "/", "%" or "^" are
+// skipped: a few steps of those can build integers too large to be worth the
+// time, which says nothing about the reducer.
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "link/load.h"
+#include "reduce/loop.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  std::string_view text(reinterpret_cast<const char*>(data), size);
+  if (text.find_first_of("*/%^") != std::string_view::npos) return 0;
+  loadinit();
+  if (!reptokay(loadprog(text, 0))) return 0;
+  char* argv[] = {nullptr};
+  loopstag(argv);
+  return 0;
+}
