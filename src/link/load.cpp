@@ -10,20 +10,10 @@
 #include "front/text.h"
 #include "graph/atom.h"
 #include "reduce/redx.h"
+#include "reduce/self.h"
 
 Oath oath;
 Bike bike;
-
-namespace {
-
-// (("\\" name) body), with the leaf text exactly a backslash.
-bool islambda(const Hand& t) {
-  if (handleaf(t)) return false;
-  Node* g = nodefunc(t.n);
-  return !nodegetu(g) && nodegetu(nodefunc(g)) && nodeview(nodefunc(g)) == "\\";
-}
-
-}  // namespace
 
 void loadinit() {
   redxflsh();
@@ -52,7 +42,7 @@ Report loadprog(std::string_view text, int64_t base) {
   oath[""] = segs[0].tree;
   for (size_t i = 1; i < segs.size(); ++i) {
     const Hand& tree = segs[i].tree;
-    if (!islambda(tree)) continue;
+    if (!selflamb(tree.n)) continue;
     Hand part = handargu(handfunc(tree));
     Hand body = handargu(tree);
     bool unshared = false;

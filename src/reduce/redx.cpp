@@ -120,15 +120,6 @@ Node* substdeep(Node* body, Node* const* vals, uint32_t mask) {
   return done.back();
 }
 
-// The kind of an application: 'u' lambda node, 'i' wing node, 'o' otherwise.
-inline char applkind(const Node* t) {
-  const Node* g = nodefunc(t);
-  if (nodegetu(g)) return 'o';
-  const Node* h = nodefunc(g);
-  if (nodegetu(h)) return (nodetext(h)[0] == '\\' && nodetext(h)[1] == 0) ? 'u' : 'o';
-  const Node* w = nodefunc(h);
-  return (nodegetu(w) && nodetext(w)[0] == '{' && nodetext(w)[1] == 0) ? 'i' : 'o';
-}
 
 Node* substrec(Node* t, Node* const* vals, uint32_t mask, int depth);
 
@@ -145,7 +136,7 @@ inline Node* substkid(Node* t, Node* const* vals, uint32_t mask, int depth) {
 // else is shared. All nodes of a body are analysed already.
 Node* substrec(Node* t, Node* const* vals, uint32_t mask, int depth) {
   if (depth > kSubsDepth) return substdeep(t, vals, mask);
-  switch (applkind(t)) {
+  switch (selfkind(t)) {
     case 'u': {
       Node* b = substkid(nodeargu(t), vals, mask & ~keybit(nodefrst(nodeargu(nodefunc(t)))), depth + 1);
       return applnew(incr(nodefunc(t)), b);
@@ -169,13 +160,6 @@ Hand substall(Node* body, Node* const* vals, uint32_t mask) {
   return Hand::adopt(substkid(body, vals, mask, 0));
 }
 
-inline bool islambda(const Node* n) {
-  if (nodegetu(n)) return false;
-  const Node* g = nodefunc(n);
-  if (nodegetu(g)) return false;
-  const Node* h = nodefunc(g);
-  return nodegetu(h) && nodetext(h)[0] == '\\' && nodetext(h)[1] == 0;
-}
 
 // ---- what a head leaf means ----
 
@@ -208,7 +192,7 @@ void wrapfind(HeadInfo& h) {
   Node* d = h.defn->n;
   unsigned char keys[kMaxArgs];
   int n = 0;
-  while (islambda(d) && n < kMaxArgs) {
+  while (selflamb(d) && n < kMaxArgs) {
     keys[n++] = nodefrst(nodeargu(nodefunc(d)));
     d = nodeargu(d);
   }
@@ -271,11 +255,11 @@ Hand stockrewr(unsigned char c, Node* const* a) {
 
 // A defined name or constant t, whose oath entry is d.
 Hand redxname(std::string_view t, Node* d, Node* const* args, int argc) {
-  if (argc > 0 || islambda(d)) {
+  if (argc > 0 || selflamb(d)) {
     Node* vals[26];
     uint32_t mask = 0;
     int used = 0;
-    while (islambda(d)) {
+    while (selflamb(d)) {
       unsigned char key = nodefrst(nodeargu(nodefunc(d)));
       d = nodeargu(d);
       QASSERT(used < argc, "keys.begin()==keys.end()");
@@ -309,7 +293,7 @@ Hand redxmemo(std::string_view t, Node* arg) {
   QASSERT(iter != oath.end(), "iter!=oath.end()");
   Hand a(arg);
   QASSERT(selfdone(a), "selfdone(a)");
-  if (islambda(a.n)) a = atomleaf('I')(a);
+  if (selflamb(a.n)) a = atomleaf('I')(a);
   iter->second = a;
   auto bite = bike.find(name);
   QASSERT(bite != bike.end(), "bite!=bike.end()");

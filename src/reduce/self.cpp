@@ -15,14 +15,6 @@ inline int aritincr(int a) { return (a == SELF_UNKNOWN || a <= -51) ? a : a + 1;
 
 bool isopbyte(unsigned char c) { return c && std::strchr("{,}~!@#$%^&*<>-|+/=\\.`'\":;?", c); }
 
-// A lambda node: ("\\" binder) body, the leaf's text exactly a backslash.
-bool islambda(const Node* n) {
-  if (nodegetu(n)) return false;
-  const Node* g = nodefunc(n);
-  if (nodegetu(g)) return false;
-  const Node* h = nodefunc(g);
-  return nodegetu(h) && nodetext(h)[0] == '\\' && nodetext(h)[1] == 0;
-}
 
 void leafanls(Node* n) {
   const char* t = nodetext(n);
@@ -50,7 +42,7 @@ void leafanls(Node* n) {
     return;
   }
   int arity = 0;
-  for (const Node* d = iter->second.n; islambda(d); d = nodeargu(d)) arity = aritincr(arity);
+  for (const Node* d = iter->second.n; selflamb(d); d = nodeargu(d)) arity = aritincr(arity);
   nodeseta(n, arity);
   nodesetc(n, 0);
 }
@@ -151,15 +143,6 @@ void selfanls(Node* root) {
   }
 }
 
-char selfkind(Node* n) {
-  if (nodegetu(n)) return 'o';
-  Node* g = nodefunc(n);
-  if (nodegetu(g)) return 'o';
-  Node* h = nodefunc(g);
-  if (nodegetu(h)) return (nodetext(h)[0] == '\\' && nodetext(h)[1] == 0) ? 'u' : 'o';
-  Node* w = nodefunc(h);
-  return (nodegetu(w) && nodetext(w)[0] == '{' && nodetext(w)[1] == 0) ? 'i' : 'o';
-}
 
 namespace {
 

@@ -59,8 +59,21 @@ inline uint32_t selfvarq(const Node* n) {
 
 // Leaf, or text literal.
 inline bool selfleaf(Node* n) { return nodegetu(n) || selflitr(n); }
-// 'u' lambda node, 'i' wing node, 'o' anything else.
-char selfkind(Node* n);
+// Whether a leaf's text is exactly the one byte c.
+inline bool selfbyte(const Node* n, char c) {
+  return nodegetu(n) && nodetext(n)[0] == c && nodetext(n)[1] == 0;
+}
+// 'u' for a lambda node ("\\" binder) body, 'i' for a wing node
+// (("{" binder) value) body, 'o' for anything else. Needs no analysis.
+inline char selfkind(const Node* n) {
+  if (nodegetu(n)) return 'o';
+  const Node* g = nodefunc(n);
+  if (nodegetu(g)) return 'o';
+  const Node* h = nodefunc(g);
+  if (nodegetu(h)) return selfbyte(h, '\\') ? 'u' : 'o';
+  return selfbyte(nodefunc(h), '{') ? 'i' : 'o';
+}
+inline bool selflamb(const Node* n) { return selfkind(n) == 'u'; }
 // Whether the head (the leaf or text literal reached through function parts)
 // is one of the 21 native combinators.
 bool selfnatv(Node* n);
