@@ -55,7 +55,7 @@ CASES = [
     ("a chain of 10,000 definitions", chain(10000), 9999 % 256, None, 20),
     ("100,000 unreachable definitions", b"x\\3,\n" + b",\n".join(n.encode() + b"\\v\\v*2" for n in names(100000)),
      3, None, 20),
-    ("a list of 300,000 cells as the result", b"x\\make 300000,\nmake\\k\\(k<1)K(J k(make(k-1)))", 128,
+    ("a list of 300,000 cells as the result", b"x\\make 300000,\nmake\\k\\(k<1)K(J k (make(k-1)))", 128,
      report(b"Range"), 30),
 ]
 

@@ -18,9 +18,9 @@ namespace {
 const char* kLibrary =
     ",\nfact\\n\\(n<1)1(n*fact(n-1))"
     ",\nfib\\k\\(k<2)1(fib(k-1)+fib(k-2))"
-    ",\nmake\\n\\(n<1)K(J n(make(n-1)))"
-    ",\nlen\\l\\l 0(h\\t\\1+len t)"
-    ",\nsum\\l\\l 0(h\\t\\h+sum t)"
+    ",\nmake\\n\\(n<1)K(J n (make(n-1)))"
+    ",\nlen\\l\\l 0 (h\\t\\1+len(t))"
+    ",\nsum\\l\\l 0 (h\\t\\h+sum(t))"
     ",\ntwice\\f\\x\\f(f x)"
     ",\nseven()\\3+4"
     ",\nnine\\3*3";
