@@ -288,8 +288,10 @@ const BltnRow* bltnfind(std::string_view name) {
   return iter == t.end() ? nullptr : &iter->second;
 }
 
-Hand bltnargu(const Hand& appl, int arity, int k) {
+void bltnargs(const Hand& appl, int arity, Node** args) {
   Node* n = appl.n;
-  for (int steps = arity - k; steps > 0; --steps) n = nodefunc(n);
-  return Hand(nodeargu(n));
+  for (int k = arity - 1; k >= 0; --k) {
+    args[k] = nodeargu(n);
+    n = nodefunc(n);
+  }
 }

@@ -35,8 +35,9 @@ const BltnRow* bltnfind(std::string_view name);
 // so that its targets can go on.
 Hand bltnmiss(const std::string& what);
 
-// Argument k (1-based) of a builtin application of the given arity.
-Hand bltnargu(const Hand& appl, int arity, int k);
+// The arguments of a builtin application of the given arity, first argument
+// first, borrowed from the application.
+void bltnargs(const Hand& appl, int arity, Node** args);
 
 // Families register their rows here; each family file defines one of these.
 void bltnoper(BltnTabl& t);  // arithmetic and comparison operators

@@ -70,12 +70,8 @@ Hand operwave(Node* const* a) {
 // The calling convention's form: the arguments fetched from the application.
 template <BltnFast fast, int arity>
 Hand operappl(Hand appl) {
-  Node* args[2];
-  Node* n = appl.n;
-  for (int k = arity - 1; k >= 0; --k) {
-    args[k] = nodeargu(n);
-    n = nodefunc(n);
-  }
+  Node* args[arity];
+  bltnargs(appl, arity, args);
   return fast(args);
 }
 

@@ -198,7 +198,3 @@ Hand handargu(const Hand& h) {
   QASSERT(!nodegetu(h.n), "!nodegetu(n)");
   return Hand(nodeargu(h.n));
 }
-
-bool nodeis(const Hand& h, std::string_view text) {
-  return nodegetu(h.n) && nodeview(h.n) == text;
-}

@@ -161,5 +161,3 @@ inline const char* nodetext(const Hand& h) { return nodetext(h.n); }
 inline unsigned char nodefrst(const Hand& h) { return nodefrst(h.n); }
 inline std::string_view nodeview(const Hand& h) { return nodeview(h.n); }
 inline std::string nodestrg(const Hand& h) { return std::string(nodeview(h.n)); }
-// True when h is a leaf whose text is exactly `text`.
-bool nodeis(const Hand& h, std::string_view text);

@@ -165,7 +165,7 @@ void loopstep(Loop& m) {
 
 }  // namespace
 
-Hand loopeval(Hand x, std::string* cycle) {
+Hand loopeval(Hand x) {
   Loop m{std::move(x), {}, {}, {}, false};
 #ifdef QEL_FUEL
   long fuel = QEL_FUEL;
@@ -183,7 +183,6 @@ Hand loopeval(Hand x, std::string* cycle) {
     }
     loopstep(m);
     if (m.stop) {
-      if (cycle) *cycle = m.cycle;
       return nodeleaf(")" + m.cycle);
     }
   }

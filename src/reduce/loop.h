@@ -49,8 +49,8 @@ struct Loop {
   }
 };
 
-// The value of x, or stops with loop.cycle set.
-Hand loopeval(Hand x, std::string* cycle = nullptr);
+// The value of x; when a cycle marker reaches head position, that marker.
+Hand loopeval(Hand x);
 
 // Checks the program, then evaluates the entry applied to the address of argv;
 // an integer result replaces the entry in `oath`.

@@ -379,7 +379,7 @@ void redxrewr(Loop& m) {
   int argc = 0;
   Node* head = e;
   while (!nodegetu(head) && !selflitr(head)) {
-    QASSERT(argc < kMaxArgs, "selfarit(head)==0");
+    QASSERT(argc < kMaxArgs, "argc<REDX_ARGS");
     args[argc++] = nodeargu(head);
     head = nodefunc(head);
   }

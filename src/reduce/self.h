@@ -57,8 +57,6 @@ inline uint32_t selfvarq(const Node* n) {
   return (h >> NODE_CACHE_SHIFT) & NODE_CACHE_MASK;
 }
 
-// Leaf, or text literal.
-inline bool selfleaf(Node* n) { return nodegetu(n) || selflitr(n); }
 // Whether a leaf's text is exactly the one byte c.
 inline bool selfbyte(const Node* n, char c) {
   return nodegetu(n) && nodetext(n)[0] == c && nodetext(n)[1] == 0;

@@ -117,7 +117,9 @@ TEST(TranNams, TwentySixLettersPassTwentySevenFail) {
     Renamed r = rename("many", body);
     EXPECT_EQ(r.okay, count == 26);
     EXPECT_EQ(r.logged.rfind("First many: ", 0), 0u);  // logged before the limit is tested
-    if (!r.okay) EXPECT_TRUE(oath.at("many") == body);
+    if (!r.okay) {
+      EXPECT_TRUE(oath.at("many") == body);
+    }
   }
   // Variables and names share the 26 letters: 25 variables leave room for one name.
   Hand body = leaf("0");
