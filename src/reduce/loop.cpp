@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "front/prel.h"
+#include "graph/atom.h"
 #include "link/chck.h"
 #include "link/load.h"
 #include "reduce/prnt.h"
@@ -86,7 +88,10 @@ void loopretn(Loop& m) {
   m.kont.pop_back();
   switch (f.kind) {
     case Kont::Argu:
-      m.expr = nodeappl(std::move(m.expr), Hand::adopt(f.part));
+      // The frame is T x: the value v becomes T x v, which the prelude's own
+      // "T" rewrites to v x; a program that defines "T" anew gets its own rule.
+      if (m.ownt) m.expr = nodeappl(std::move(m.expr), Hand::adopt(f.part));
+      else m.expr = atomleaf('T')(Hand::adopt(f.part), std::move(m.expr));
       break;
     case Kont::Func:
       m.expr = nodeappl(Hand::adopt(f.part), std::move(m.expr));
@@ -126,7 +131,7 @@ void loopstep(Loop& m) {
       m.expr = std::move(value);
       return;
     }
-    if (!redxslow && loopgath(m)) return;
+    if (!redxslow && m.ownt && loopgath(m)) return;
     Node* g = nodefunc(e);
     if (selfneed(g)) {
       m.push(Kont::Argu, Hand(nodeargu(e)));
@@ -163,10 +168,17 @@ void loopstep(Loop& m) {
 }
 
 
+// Whether "T" is still the prelude's own: then a frame T x applies the value to
+// x directly.
+bool loopownt() {
+  auto iter = oath.find("T");
+  return iter == oath.end() || prelsame("T", iter->second.n);
+}
+
 }  // namespace
 
 Hand loopeval(Hand x) {
-  Loop m{std::move(x), {}, {}, {}, false};
+  Loop m{std::move(x), {}, {}, {}, false, loopownt()};
 #ifdef QEL_FUEL
   long fuel = QEL_FUEL;
 #endif
@@ -178,13 +190,13 @@ Hand loopeval(Hand x) {
 #endif
     if (selfdone(m.expr.n)) {
       if (m.kont.empty()) return std::move(m.expr);
-      if (m.kont.back().kind != Kont::Argu || !redxtake(m)) loopretn(m);
-      continue;
+      if (m.kont.back().kind != Kont::Argu || !m.ownt || !redxtake(m)) loopretn(m);
+    } else {
+      loopstep(m);
     }
-    loopstep(m);
-    if (m.stop) {
-      return nodeleaf(")" + m.cycle);
-    }
+    // A cycle marker reached head position, from a step or from the last
+    // argument of a gathered call: the expression is gone, the run is over.
+    if (m.stop) return nodeleaf(")" + m.cycle);
   }
 }
 

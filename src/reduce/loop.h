@@ -38,6 +38,7 @@ struct Loop {
   void push(Kont kind, Hand part, Hand body) { kont.push_back(Frame{kind, 0, 0, 0, part.release(), body.release()}); }
   std::string cycle;  // set when a cycle marker reached head position: the constant's name
   bool stop = false;
+  bool ownt = true;  // "T" is the prelude's own (frames apply values directly)
 
   // Releases every pending frame and gathered argument, whatever way the run ended.
   ~Loop() {
