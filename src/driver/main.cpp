@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "driver/heap.h"
 #include "driver/rept.h"
 #include "front/text.h"
 #include "link/load.h"
@@ -42,6 +43,7 @@ int mainfail(const Report& r) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  heaphook();
   if (argc < 2) {
     std::fputs("Error.\n Type: Usage\nUsage: qel file arg0 arg1 arg2 ...\n\\/\n", stderr);
     return kStatusUsage;

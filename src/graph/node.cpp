@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "driver/heap.h"
 #include "front/text.h"
 
 namespace {
@@ -28,10 +29,16 @@ char* chunkend = nullptr;
 
 void* blocknew(size_t bytes) {
 #ifdef QEL_PLAIN_ALLOC
-  return std::malloc(bytes);
+  void* plain = std::malloc(bytes);
+  if (!plain) heapfail();
+  return plain;
 #else
   size_t cls = (bytes + kClassStep - 1) / kClassStep;
-  if (cls > kClassCount) return std::malloc(bytes);
+  if (cls > kClassCount) {
+    void* big = std::malloc(bytes);
+    if (!big) heapfail();
+    return big;
+  }
   if (FreeBlock* b = freelist[cls]) {
     freelist[cls] = b->next;
     return b;
@@ -39,7 +46,7 @@ void* blocknew(size_t bytes) {
   size_t size = cls * kClassStep;
   if (static_cast<size_t>(chunkend - chunkcur) < size) {
     chunkcur = static_cast<char*>(std::malloc(kChunkBytes));
-    if (!chunkcur) failredv("nodenewl");
+    if (!chunkcur) heapfail();
     chunkend = chunkcur + kChunkBytes;
   }
   void* p = chunkcur;
@@ -86,7 +93,6 @@ void nodeseta(Node* n, int s) {
 Node* nodenewl(const char* text, size_t size) {
   size_t bytes = size + 9 + sizeof(uint64_t);
   auto* block = static_cast<uint64_t*>(blocknew(bytes));
-  if (!block) failredv("nodenewl");
   block[0] = bytes;
   Node* n = reinterpret_cast<Node*>(block + 1);
   n->head = NODE_LEAF;
@@ -100,7 +106,6 @@ Node* nodenewl(const char* text, size_t size) {
 
 Node* nodenewa(Node* func, Node* argu) {
   auto* a = static_cast<Appl*>(blocknew(sizeof(Appl)));
-  if (!a) failredv("nodenewa");
   a->head = 0;
   a->func = func;
   a->argu = argu;
