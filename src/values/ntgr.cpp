@@ -10,7 +10,6 @@
 
 #include <gmp.h>
 
-#include <cmath>
 #include <cstring>
 #include <string_view>
 
@@ -25,7 +24,7 @@ constexpr int64_t POOL = 1024;
 Node* pool[2 * POOL + 1];  // shared leaves of small integers, each holding one count forever
 
 // Powers whose result would have more bits than this answer "Z".
-constexpr double POWA_BITS = 4294967296.0;
+constexpr uint64_t POWA_BITS = uint64_t{1} << 32;
 
 inline bool digit(unsigned char c) { return static_cast<unsigned>(c - '0') < 10u; }
 
@@ -292,11 +291,12 @@ Hand longpowa(const Hand& x, const Hand& y) {
   if (a.mag == "1") return wordmake(a.neg && odd ? -1 : 1);
   if (b.mag.size() > DCML_WORD) return nope();
   uint64_t e = dcmlword(b.mag);
-  double perbit = a.mag.size() <= DCML_WORD ? std::log2(static_cast<double>(dcmlword(a.mag)))
-                                            : static_cast<double>(a.mag.size() - 1) * std::log2(10.0);
-  if (static_cast<double>(e) * perbit > POWA_BITS) return nope();
   Mpz p;
   dcmlmpzs(p.z, a.mag);
+  // A base of L bits raised to e has at most e * L bits: past the limit, no
+  // computation starts.
+  unsigned __int128 bound = static_cast<unsigned __int128>(e) * mpz_sizeinbase(p.z, 2);
+  if (bound > POWA_BITS) return nope();
   mpz_pow_ui(p.z, p.z, e);
   return signleaf(a.neg && odd, dcmlmpzt(p.z));
 }

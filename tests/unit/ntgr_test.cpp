@@ -114,6 +114,10 @@ TEST(Ntgr, PowerOfHugeExponents) {
       {"powa", ntgrpowa, "2", huge.c_str(), "Z"},
       {"powa", ntgrpowa, "10", "100000000000", "Z"},
       {"powa", ntgrpowa, "123456789012345678901234567890", "1000000000", "Z"},
+      // The limit is 2^32 bits, judged by exponent times the base's bit length.
+      {"powa", ntgrpowa, "99999999999999999999", "66000000", "Z"},
+      {"powa", ntgrpowa, "2", "4294967296", "Z"},
+      {"powa", ntgrpowa, "4", "2147483648", "Z"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(text(c.oper(leaf(c.x), leaf(c.y))), c.want) << c.x << " " << c.name << " " << c.y;
