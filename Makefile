@@ -44,7 +44,7 @@ test: build
 # Sanitized code runs several times slower: program tests get longer time limits.
 sanitize: $(ASAN_BUILD)/CMakeCache.txt
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
-	cd $(ASAN_BUILD) && QEL_TIMEOUT_SCALE=4 UBSAN_OPTIONS=print_stacktrace=1 \
+	cd $(ASAN_BUILD) && QEL_TIMEOUT_SCALE=4 QEL_SANITIZED=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	    ctest --output-on-failure -j $(JOBS)
 
 # Every fuzz/NAME.cpp is one target. It runs on its own corpus build-fuzz/corpus/NAME, seeded from

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Programs too large or too deep to keep as files: deep nesting, huge texts,
 long chains of definitions, deep recursion and deep results. Each must end with
-its status (a report or a clean run) within its time, never with a crash.
+its status (a report or a clean run), never with a crash. The time allowed is
+only a guard against a run that never ends; speed is measured by bench/.
 
 usage: limits.py QEL
 """
@@ -9,7 +10,6 @@ import os
 import subprocess
 import sys
 import tempfile
-import time
 
 SCALE = float(os.environ.get("QEL_TIMEOUT_SCALE", "1"))
 
@@ -38,7 +38,7 @@ def report(kind):
     return lambda err: err.startswith(b"\x1b[mError.\n Type: " + kind + b"\n") and err.endswith(b"\\/\n")
 
 
-# name, program bytes, expected status, check of stderr, seconds allowed
+# name, program bytes, expected status, check of stderr, seconds before a run counts as hung
 CASES = [
     ("100,000 nested parentheses", b"x\\" + b"(" * 100000 + b"7" + b")" * 100000, 7, None, 10),
     ("100,000 nested lambda nodes printed", b"x\\K(" + b"(a\\" * 100000 + b"5" + b")" * 100000 + b")", 128,
@@ -68,14 +68,13 @@ def main():
             path = os.path.join(tmp, "limit.qel")
             with open(path, "wb") as f:
                 f.write(program)
-            start = time.monotonic()
             try:
-                run = subprocess.run([qel, path], capture_output=True, timeout=seconds * SCALE, stdin=subprocess.DEVNULL)
+                run = subprocess.run([qel, path], capture_output=True, timeout=seconds * SCALE,
+                                     stdin=subprocess.DEVNULL, env=dict(os.environ, QEL_LOG=os.path.join(tmp, "log")))
             except subprocess.TimeoutExpired:
                 print(f"FAIL {name}: no end within {seconds * SCALE:.0f} s")
                 failed += 1
                 continue
-            took = time.monotonic() - start
             problems = []
             if run.returncode != status:
                 problems.append(f"status {run.returncode}, expected {status}")
@@ -87,7 +86,7 @@ def main():
                 print(f"FAIL {name}: " + "; ".join(problems))
                 failed += 1
             else:
-                print(f"ok   {name} ({took:.2f} s)")
+                print(f"ok   {name}")
     print(f"{len(CASES) - failed} passed, {failed} failed")
     return 1 if failed else 0
 

@@ -16,16 +16,19 @@ Exit status: 0 when everything matches, 1 when something differs (a readable dif
 
 import json
 import os
+import resource
 import signal
 import subprocess
 import sys
+import tempfile
 from pathlib import Path
 
 DEFAULT_TIMEOUT = 20.0
 KNOWN_KEYS = {
     "args", "stdin", "status", "stdout", "stderr", "stdout_contains", "stderr_contains",
-    "timeout", "program_file", "no_program",
+    "timeout", "program_file", "no_program", "log", "memory_limit_mb",
 }
+SKIPPED = 77  # the exit status that tells CTest a test was skipped
 SHOWN_LIMIT = 600  # bytes of a stream shown whole; longer ones are shown around the difference
 
 
@@ -100,6 +103,12 @@ def loadtest(path):
                 raise Malformed(f"{desc_path.name}: \"{part}\" must be a list of strings")
             expect[part] = [bytesof(s, part) for s in desc[part]]
     expect["stdin"] = bytesof(desc.get("stdin", ""), "stdin")
+    if "log" in desc:
+        expect["log"] = bytesof(desc["log"], "log")
+    limit = desc.get("memory_limit_mb")
+    if limit is not None and (not isinstance(limit, int) or isinstance(limit, bool) or limit <= 0):
+        raise Malformed(f"{desc_path.name}: \"memory_limit_mb\" must be a positive integer")
+    expect["memory_limit_mb"] = limit
     timeout = desc.get("timeout", DEFAULT_TIMEOUT)
     if not isinstance(timeout, (int, float)) or timeout <= 0:
         raise Malformed(f"{desc_path.name}: \"timeout\" must be a positive number of seconds")
@@ -135,13 +144,27 @@ def statustext(code):
     return str(code)
 
 
-def check(qel, test):
-    """Runs the test and returns the list of complaints, empty when it passed."""
+def addresslimit(megabytes):
+    """A function that caps the child's address space, run in the child before qel starts."""
+    def cap():
+        size = megabytes << 20
+        resource.setrlimit(resource.RLIMIT_AS, (size, size))
+    return cap
+
+
+def check(qel, test, logdir):
+    """Runs the test and returns the list of complaints, empty when it passed.
+
+    The diagnostics log goes to a file of its own in logdir, so that no other process adds
+    to it while the test runs."""
     folder, tail, expect = loadtest(test)
     command = [os.fsencode(Path(qel).resolve())] + tail
+    logfile = Path(logdir) / "voza.log"
+    limit = expect["memory_limit_mb"]
     try:
         run = subprocess.run(command, cwd=folder, input=expect["stdin"], capture_output=True,
-                             timeout=expect["timeout"])
+                             timeout=expect["timeout"], env=dict(os.environ, QEL_LOG=str(logfile)),
+                             preexec_fn=addresslimit(limit) if limit else None)
     except OSError as err:
         print(f"cannot run {qel}: {err}")
         return ["start"]
@@ -166,6 +189,11 @@ def check(qel, test):
             if part not in data:
                 print(f"{name} does not contain {part!r}")
                 complaints.append(f"{name}_contains")
+    if "log" in expect:
+        logged = logfile.read_bytes() if logfile.exists() else b""
+        if logged != expect["log"]:
+            showdiff("diagnostics log", expect["log"], logged)
+            complaints.append("log")
     if complaints:
         for name, data in (("stdout", run.stdout), ("stderr", run.stderr)):
             if name not in shown:
@@ -178,7 +206,12 @@ def main(argv):
         print("usage: run_program.py QEL_BINARY TEST", file=sys.stderr)
         return 2
     try:
-        complaints = check(argv[1], argv[2])
+        if os.environ.get("QEL_SANITIZED") and loadtest(argv[2])[2]["memory_limit_mb"]:
+            # The sanitizers reserve far more address space than any limit a test would set.
+            print("skipped: a memory limit cannot be set under the sanitizers")
+            return SKIPPED
+        with tempfile.TemporaryDirectory(prefix="qel-test-") as logdir:
+            complaints = check(argv[1], argv[2], logdir)
     except Malformed as err:
         print(f"malformed test: {err}")
         return 2

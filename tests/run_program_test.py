@@ -24,6 +24,12 @@ if data == b"sleep":
     time.sleep(30)
 if data == b"crash":
     os.kill(os.getpid(), signal.SIGSEGV)
+if data == b"log":
+    with open(os.environ["QEL_LOG"], "ab") as log:
+        log.write(b"First f: x\\n")
+if data == b"limit":
+    import resource
+    sys.stderr.buffer.write(b"limit %d MB|" % (resource.getrlimit(resource.RLIMIT_AS)[0] >> 20))
 if args:
     try:
         sys.stdout.buffer.write(open(args[0], "rb").read())
@@ -57,6 +63,14 @@ CASES = [
     ("character above a byte", PROGRAM, {"status": 1, "stdout": "\u0100"}, 2, "U+0100 is not a byte"),
     ("program without expectations", PROGRAM, None, 2, "t.json is missing"),
     ("both a program and no_program", PROGRAM, {"no_program": True, "status": 0}, 2, "exactly one"),
+    ("log matches", PROGRAM, {"stdin": "log", "status": 1, "log": "First f: x\n"}, 0, ""),
+    ("log differs", PROGRAM, {"stdin": "log", "status": 1, "log": "First g: x\n"}, 1,
+     "diagnostics log differs"),
+    ("log expected but none written", PROGRAM, {"status": 1, "log": "First f: x\n"}, 1,
+     "diagnostics log differs"),
+    ("memory limit set", PROGRAM, {"stdin": "limit", "status": 1, "memory_limit_mb": 512,
+                                   "stderr_contains": ["limit 512 MB|"]}, 0, ""),
+    ("memory limit malformed", PROGRAM, {"status": 1, "memory_limit_mb": "big"}, 2, "positive integer"),
 ]
 
 
@@ -67,7 +81,7 @@ class RunnerTest(unittest.TestCase):
             fake = tmp / "fakeqel"
             fake.write_text(FAKE.format(python=sys.executable))
             fake.chmod(0o755)
-            env = {k: v for k, v in os.environ.items() if k != "QEL_TIMEOUT_SCALE"}
+            env = {k: v for k, v in os.environ.items() if k not in ("QEL_TIMEOUT_SCALE", "QEL_SANITIZED")}
             for what, program, desc, status, text in CASES:
                 with self.subTest(what):
                     case = tmp / what.replace(" ", "_")

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "driver/vlog.h"
 #include "graph/atom.h"
 #include "link/load.h"
 #include "reduce/prnt.h"
@@ -27,7 +28,7 @@ std::string show(const Hand& h) {
 }
 
 std::string logtext() {
-  std::ifstream in("/tmp/voza.log", std::ios::binary);
+  std::ifstream in(vlogpath(), std::ios::binary);
   std::stringstream s;
   s << in.rdbuf();
   return s.str();
