@@ -15,11 +15,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (parsbrak(raw, 0)) return 0;
   std::string norm = textnorm(raw);
   std::vector<ParsSegm> segs;
-  std::optional<ParsFail> fail = parsprog(norm, segs);
-  if (fail) {
-    QASSERT(fail->mesg.compare(0, 5, "Comma") == 0, "fail is Comma");
-    QASSERT(fail->site >= 0 && static_cast<size_t>(fail->site) < norm.size() && norm[fail->site] == ',',
-            "fail at a comma");
+  if (std::optional<int64_t> comma = parsprog(norm, segs)) {
+    QASSERT(*comma >= 0 && static_cast<size_t>(*comma) < norm.size() && norm[*comma] == ',', "fail at a comma");
+    QASSERT(raw[textorig(raw, static_cast<size_t>(*comma))] == ',', "a comma of the raw text");
     return 0;
   }
   // Without uncut commas every piece also parses on its own.

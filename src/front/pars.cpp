@@ -458,7 +458,7 @@ std::optional<ParsFail> parsbrak(std::string_view raw, int64_t base) {
 
 // Every piece is parsed even after a comma that no rule cuts has been met, so
 // that the error names the leftmost such comma of the whole text.
-std::optional<ParsFail> parsprog(std::string_view norm, std::vector<ParsSegm>& out) {
+std::optional<int64_t> parsprog(std::string_view norm, std::vector<ParsSegm>& out) {
   out.clear();
   Pars p;
   parsload(p, norm);
@@ -475,10 +475,12 @@ std::optional<ParsFail> parsprog(std::string_view norm, std::vector<ParsSegm>& o
   }
   if (p.fail >= 0) {
     out.clear();
-    return failmake("Comma", p.fail, COMMA_WHY);
+    return p.fail;
   }
   return std::nullopt;
 }
+
+ParsFail parscomm(int64_t site) { return failmake("Comma", site, COMMA_WHY); }
 
 Hand parsexpr(std::string_view norm) {
   Pars p;

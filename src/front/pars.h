@@ -28,8 +28,11 @@ struct ParsSegm {
 
 // Parses every top-level comma piece of a normalised, balanced text. Fails only
 // on a comma that no rule cuts (a parenthesised expression that holds a comma,
-// such as "((a,b))"): type "Comma", at that comma's offset in the normalised text.
-std::optional<ParsFail> parsprog(std::string_view norm, std::vector<ParsSegm>& out);
+// such as "((a,b))"), answering the offset in `norm` of the leftmost such comma.
+std::optional<int64_t> parsprog(std::string_view norm, std::vector<ParsSegm>& out);
+
+// The "Comma" error at an offset of the program text.
+ParsFail parscomm(int64_t site);
 
 // Parses one normalised expression text (a definition or a group's content);
 // asserts that it holds no comma that the grammar leaves uncut.

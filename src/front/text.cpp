@@ -6,6 +6,8 @@
 // class test is one load.
 #include "front/text.h"
 
+#include <sys/stat.h>
+
 #include <array>
 #include <cstdio>
 
@@ -110,22 +112,31 @@ bool textread(const std::string& path, std::string& out) {
   out.clear();
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (!file) return false;
+  // A directory opens, but holds no program; pipes and devices are read as they come.
+  struct stat st;
+  bool readable = ::fstat(::fileno(file), &st) == 0 && !S_ISDIR(st.st_mode);
   char buffer[4096];
-  for (;;) {
+  while (readable) {
     size_t got = std::fread(buffer, 1, 4095, file);
-    if (got == 0) break;  // end of file, or a read error, which ends the text the same way
+    if (got == 0) break;
     out.append(buffer, got);
   }
+  readable = readable && !std::ferror(file);
   QASSERT(std::fclose(file) == 0, "!fclose(file)");
-  return true;
+  if (!readable) out.clear();
+  return readable;
 }
 
-std::string textnorm(std::string_view text) {
+namespace {
+
+// Normalisation, written once for both of its users: put(byte, index) receives
+// every byte of the normalised text in order, with the index in `text` of the
+// byte it comes from (a run of blanks comes from its first byte).
+template <class Put>
+void normwalk(std::string_view text, Put&& put) {
   size_t b = 0, e = text.size();
   while (b < e && blank(byteat(text, b))) ++b;
   while (e > b && blank(byteat(text, e - 1))) --e;
-  std::string out;
-  out.reserve(e - b);
   size_t i = b;
   while (i < e) {
     unsigned char c = byteat(text, i);
@@ -144,9 +155,9 @@ std::string textnorm(std::string_view text) {
           ++pending;
           continue;
         }
-        out.append(pending, ' ');
+        for (size_t k = pending; k > 0; --k) put(' ', i - k);
         pending = 0;
-        out.push_back(static_cast<char>(l));
+        put(l, i);
         if (l == '[') ++depth;
         else if (l == ']' && --depth == 0) {
           ++i;
@@ -163,14 +174,35 @@ std::string textnorm(std::string_view text) {
       unsigned char before = byteat(text, i - 1), after = byteat(text, j);
       bool drop = charjoin(before) || charjoin(after) || before == '{' || before == '(' || before == '}' ||
                   after == '}' || after == ')' || after == '{';
-      if (!drop) out.push_back(line ? '\n' : ' ');
+      if (!drop) put(line ? '\n' : ' ', i);
       i = j;
       continue;
     }
-    out.push_back(static_cast<char>(c));
+    put(c, i);
     ++i;
   }
+}
+
+}  // namespace
+
+std::string textnorm(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  normwalk(text, [&out](unsigned char c, size_t) { out.push_back(static_cast<char>(c)); });
   return out;
+}
+
+size_t textorig(std::string_view text, size_t offset) {
+  size_t at = 0, seen = 0;
+  bool found = false;
+  normwalk(text, [&](unsigned char, size_t i) {
+    if (!found && seen++ == offset) {
+      at = i;
+      found = true;
+    }
+  });
+  QASSERT(found, "offset<textnorm(text).size()");
+  return at;
 }
 
 size_t textmtch(std::string_view hero, size_t i) {

@@ -43,14 +43,17 @@ inline bool charjoin(unsigned char c) { return CHAR_CLASS[c] & CHAR_JOIN; }
 const char* charbrak(unsigned char c);  // "parenthesis", "bracket", "wing"; else "nchrsane(u)"
 
 // ---- scanning ----
-// Reads the whole file in binary into `out`; false when it cannot be opened. A
-// read error ends the text as end of file does.
+// Reads the whole file in binary into `out`; false when it cannot be opened, is
+// a directory, or fails while it is read.
 bool textread(const std::string& path, std::string& out);
 // Trims spaces and line breaks at both ends and turns each run of them outside
 // text literals into one line break (if it holds one) or one space, or drops it
 // beside a joining byte, a brace, or just inside parentheses; inside a literal
 // only line breaks go, with the spaces just before them.
 std::string textnorm(std::string_view text);
+// The index in `text` of the byte that normalisation puts at `offset` of its
+// result (the first byte of a run of blanks for the one byte that stands for it).
+size_t textorig(std::string_view text, size_t offset);
 // Index of the bracket matching the one at i (i itself for a non-bracket byte).
 size_t textmtch(std::string_view hero, size_t i);
 // Indices of separator bytes outside every bracket group (an opener separator is

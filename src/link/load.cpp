@@ -37,7 +37,11 @@ Report loadprog(std::string_view text, int64_t base) {
 
   std::string norm = textnorm(text);
   std::vector<ParsSegm> segs;
-  if (auto fail = parsprog(norm, segs)) return reptmake(fail->mesg.substr(0, 5), fail->mesg, {}, fail->site + base);
+  if (auto comma = parsprog(norm, segs)) {
+    // Reported, like every parse error, at its place in the program as written.
+    ParsFail fail = parscomm(static_cast<int64_t>(textorig(text, static_cast<size_t>(*comma))) + base);
+    return reptmake(fail.mesg.substr(0, 5), fail.mesg, {}, fail.site);
+  }
 
   oath[""] = segs[0].tree;
   for (size_t i = 1; i < segs.size(); ++i) {

@@ -3,9 +3,11 @@
 #include "front/text.h"
 
 #include <gtest/gtest.h>
+
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -86,6 +88,7 @@ TEST(Text, ReadKeepsEveryByte) {
   EXPECT_EQ(got, body);
   std::remove(path);
   EXPECT_FALSE(textread(path, got));
+  EXPECT_FALSE(textread(std::filesystem::temp_directory_path().string(), got));  // a directory is no program
 }
 
 TEST(Text, Normalise) {
@@ -112,7 +115,18 @@ TEST(Text, Normalise) {
       {"a !b", "a !b"},
       {std::string("a \0 b", 5), std::string("a \0 b", 5)},
   };
-  for (const Case& c : cases) EXPECT_EQ(textnorm(c.in), c.out) << "[" << c.in << "]";
+  for (const Case& c : cases) {
+    EXPECT_EQ(textnorm(c.in), c.out) << "[" << c.in << "]";
+    // Every byte of the result leads back to the byte it comes from; a blank
+    // stands for a run of blanks and leads to the run's first byte.
+    for (size_t i = 0; i < c.out.size(); ++i) {
+      char from = c.in[textorig(c.in, i)];
+      bool blank = c.out[i] == ' ' || c.out[i] == '\n';
+      EXPECT_TRUE(from == c.out[i] || (blank && (from == ' ' || from == '\n'))) << "[" << c.in << "] at " << i;
+    }
+  }
+  EXPECT_EQ(textorig("x\\   ((a,b))", 5), 8u);  // the comma of "x\\((a,b))"
+  EXPECT_EQ(textorig("  a\n\n  b", 1), 3u);      // a line break stands for the run from its first byte
 }
 
 TEST(Text, MatchSkipsLiterals) {
