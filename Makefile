@@ -1,7 +1,6 @@
 # Build, run and test qel; see README.md.
 #
 #   make                                   configure and build the release build in build/
-#   make run PROG=file.qel ARGS="a b"      build qel when needed, then run the program
 #   make test                              build everything, then run every test
 #   make sanitize                          the same tests in build-asan/ under ASan and UBSan
 #   make fuzz                              build the fuzz targets with clang in build-fuzz/ and
@@ -14,7 +13,7 @@ FUZZ_SECONDS ?= 60
 JOBS         ?= $(shell nproc 2>/dev/null || echo 2)
 GENERATOR    := $(if $(shell command -v ninja 2>/dev/null),Ninja,Unix Makefiles)
 
-.PHONY: all build run test sanitize fuzz clean
+.PHONY: all build test sanitize fuzz clean
 
 all: build
 
@@ -31,12 +30,6 @@ $(FUZZ_BUILD)/CMakeCache.txt:
 
 build: $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
-
-# Build output goes to standard error so that the program's standard output stays its own.
-run: $(BUILD)/CMakeCache.txt
-	@test -n "$(PROG)" || { echo 'usage: make run PROG=file.qel ARGS="arg0 arg1 ..."' >&2; exit 2; }
-	@cmake --build $(BUILD) --target qel -j $(JOBS) >&2
-	@$(BUILD)/qel $(PROG) $(ARGS)
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
