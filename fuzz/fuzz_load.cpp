@@ -4,6 +4,7 @@
 // crash or stop on an assertion. The program is not run: it may not finish.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,13 @@ bool knowntype(const std::string& type) {
 }
 
 }  // namespace
+
+// Renamed binders would append to the diagnostics log: /dev/null is no
+// regular file, so nothing is written at all.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  setenv("QEL_LOG", "/dev/null", 1);
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view text(reinterpret_cast<const char*>(data), size);

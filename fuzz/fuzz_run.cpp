@@ -6,10 +6,18 @@
 // time, which says nothing about the reducer.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <string_view>
 
 #include "link/load.h"
 #include "reduce/loop.h"
+
+// Renamed binders would append to the diagnostics log: /dev/null is no
+// regular file, so nothing is written at all.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  setenv("QEL_LOG", "/dev/null", 1);
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view text(reinterpret_cast<const char*>(data), size);

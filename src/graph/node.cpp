@@ -15,6 +15,7 @@
 
 namespace {
 
+#ifndef QEL_PLAIN_ALLOC
 constexpr size_t kClassStep = 8;
 constexpr size_t kClassCount = 64;  // blocks up to 512 bytes come from free lists
 constexpr size_t kChunkBytes = size_t{1} << 20;
@@ -26,6 +27,7 @@ struct FreeBlock {
 FreeBlock* freelist[kClassCount + 1];
 char* chunkcur = nullptr;
 char* chunkend = nullptr;
+#endif
 
 void* blocknew(size_t bytes) {
 #ifdef QEL_PLAIN_ALLOC
