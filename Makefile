@@ -5,15 +5,18 @@
 #   make sanitize                          the same tests in build-asan/ under ASan and UBSan
 #   make fuzz                              build the fuzz targets with clang in build-fuzz/ and
 #                                          run each for FUZZ_SECONDS seconds
+#   make install PREFIX=dir                the release build's qel into dir/bin, its man page into
+#                                          dir/share/man/man1 (PREFIX defaults to /usr/local)
 
 BUILD        ?= build
 ASAN_BUILD   ?= build-asan
 FUZZ_BUILD   ?= build-fuzz
 FUZZ_SECONDS ?= 60
+PREFIX       ?= /usr/local
 JOBS         ?= $(shell nproc 2>/dev/null || echo 2)
 GENERATOR    := $(if $(shell command -v ninja 2>/dev/null),Ninja,Unix Makefiles)
 
-.PHONY: all build test sanitize fuzz clean
+.PHONY: all build test sanitize fuzz install clean
 
 all: build
 
@@ -66,6 +69,9 @@ fuzz: $(FUZZ_BUILD)/CMakeCache.txt
 	done; \
 	[ $$found -gt 0 ] || echo "fuzz: no targets in fuzz/"; \
 	exit $$failed
+
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

@@ -76,3 +76,23 @@ void reptprnt(const Report& r) {
   std::fwrite(out.data(), 1, out.size(), stderr);
   std::fflush(stderr);
 }
+
+void reptstrt(std::string_view path) {
+  static const char hex[] = "0123456789ABCDEF";
+  std::string name;
+  for (char raw : path) {
+    unsigned char c = static_cast<unsigned char>(raw);
+    if (c == '\\' || c == 127 || c < 32 || c >= 128) {
+      name += "\\x";
+      name += hex[c >> 4];
+      name += hex[c & 15];
+    } else {
+      name += raw;
+    }
+  }
+  std::fputs("Error.\n", stdout);
+  std::fflush(stdout);
+  std::string rest = " Type: Start\n Name: \"" + name + "\"\nCould not read program file.\n\\/\n";
+  std::fwrite(rest.data(), 1, rest.size(), stderr);
+  std::fflush(stderr);
+}

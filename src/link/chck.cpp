@@ -87,6 +87,12 @@ std::string nameswap(std::string name) {
   return name;
 }
 
+// The report, naming the definition at fault for the location line.
+Report blame(Report r, const std::string& defn) {
+  r.defn = defn;
+  return r;
+}
+
 // Marks what the entry reaches and drops the rest of `oath`; an "Alive" report
 // for the smallest pending name that nothing defines.
 Report chcklive() {
@@ -131,7 +137,7 @@ Report chckprog() {
   for (auto& [name, body] : oath) body = tranquot(body);
   for (auto& [name, body] : oath) body = tranpair(body);
   for (auto& [name, body] : oath) {
-    if (!trannams(name, body)) return reptmake("Place", "Place error in function " + name + ".", name);
+    if (!trannams(name, body)) return blame(reptmake("Place", "Place error in function " + name + ".", name), name);
   }
 
   Report live = chcklive();
@@ -139,7 +145,7 @@ Report chckprog() {
 
   for (auto& [name, body] : oath) {
     if (lambcont(body.n, kMaxParams) > kMaxParams) {
-      return reptmake("Arity", "Arity of function " + name + " may not exceed ten.", name);
+      return blame(reptmake("Arity", "Arity of function " + name + " may not exceed ten.", name), name);
     }
   }
 
@@ -151,15 +157,16 @@ Report chckprog() {
     if (!funky) continue;
     std::string mesg = "Funky key in expression " + prntexpr(Hand(funky));
     mesg += name.empty() ? "." : " in function " + name + ".";
-    return reptmake("Funky", std::move(mesg));
+    return blame(reptmake("Funky", std::move(mesg)), name);
   }
 
   for (auto& [name, body] : oath) {
     uint32_t vars = selfvars(body.n);
     if (!vars) continue;
     char letter = static_cast<char>('a' + __builtin_ctz(vars));
-    if (name.empty()) return reptmake("Local", std::string("Local variable ") + letter + " unbound.");
-    return reptmake("Local", std::string("Local variable ") + letter + " unbound in function [" + name + "].", name);
+    if (name.empty()) return blame(reptmake("Local", std::string("Local variable ") + letter + " unbound."), name);
+    return blame(reptmake("Local", std::string("Local variable ") + letter + " unbound in function [" + name + "].", name),
+                 name);
   }
   return Report{};
 }

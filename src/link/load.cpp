@@ -30,45 +30,59 @@ Hand loadstub(int arity) {
   return body;
 }
 
-Report loadprog(std::string_view text, int64_t base) {
+Report loadcuts(std::string_view text, int64_t base, std::vector<ParsSegm>& segs) {
+  segs.clear();
   if (auto fail = parsbrak(text, base)) return reptmake(fail->mesg.substr(0, 5), fail->mesg, {}, fail->site);
-
-  for (const auto& [name, row] : bltntabl()) oath[name] = loadstub(row.arity);
-
   std::string norm = textnorm(text);
-  std::vector<ParsSegm> segs;
   if (auto comma = parsprog(norm, segs)) {
     // Reported, like every parse error, at its place in the program as written.
     ParsFail fail = parscomm(static_cast<int64_t>(textorig(text, static_cast<size_t>(*comma))) + base);
     return reptmake(fail.mesg.substr(0, 5), fail.mesg, {}, fail.site);
   }
+  return Report{};
+}
 
+std::optional<LoadDefn> loaddefn(const Hand& tree) {
+  if (!selflamb(tree.n)) return std::nullopt;
+  Hand part = handargu(handfunc(tree));
+  bool unshared = false;
+  if (handappl(part)) {
+    Hand x = handargu(part);
+    if (!handleaf(x) || nodefrst(x) != '}') return std::nullopt;
+    part = handfunc(part);
+    unshared = true;
+  }
+  std::string name = nodestrg(part);  // empty for an application: not a valid name
+  if (!namesane(name)) return std::nullopt;
+  return LoadDefn{std::string(namekey(name)), handargu(tree), unshared};
+}
+
+Report loadkeep(const ParsSegm& seg, int64_t base) {
+  std::optional<LoadDefn> defn = loaddefn(seg.tree);
+  if (!defn) return Report{};
+  const std::string& key = defn->key;
+  if (key == "\\" || key == "{")
+    return reptmake("Built", "Built in function [" + key + "] cannot be re-defined.", {}, seg.comma + base + 1);
+  if (defn->unshared) {
+    oath[key] = atomleaf('I')(std::move(defn->body));
+    bike[key] = 1;
+  } else {
+    oath[key] = std::move(defn->body);
+    bike.erase(key);
+  }
+  return Report{};
+}
+
+Report loadprog(std::string_view text, int64_t base) {
+  std::vector<ParsSegm> segs;
+  Report cut = loadcuts(text, base, segs);
+  if (!reptokay(cut)) return cut;
+
+  for (const auto& [name, row] : bltntabl()) oath[name] = loadstub(row.arity);
   oath[""] = segs[0].tree;
   for (size_t i = 1; i < segs.size(); ++i) {
-    const Hand& tree = segs[i].tree;
-    if (!selflamb(tree.n)) continue;
-    Hand part = handargu(handfunc(tree));
-    Hand body = handargu(tree);
-    bool unshared = false;
-    if (handappl(part)) {
-      Hand x = handargu(part);
-      if (!handleaf(x) || nodefrst(x) != '}') continue;
-      part = handfunc(part);
-      unshared = true;
-    }
-    std::string name = nodestrg(part);  // empty for an application: not a valid name
-    if (!namesane(name)) continue;
-    std::string key(namekey(name));
-    if (key == "\\" || key == "{")
-      return reptmake("Built", "Built in function [" + key + "] cannot be re-defined.", {},
-                      segs[i].comma + base + 1);
-    if (unshared) {
-      oath[key] = atomleaf('I')(body);
-      bike[key] = 1;
-    } else {
-      oath[key] = body;
-      bike.erase(key);
-    }
+    Report kept = loadkeep(segs[i], base);
+    if (!reptokay(kept)) return kept;
   }
   return Report{};
 }

@@ -200,6 +200,27 @@ Hand loopeval(Hand x) {
   }
 }
 
+namespace {
+
+bool cyclsome(const Hand& v) { return nodegetu(v) && nodefrst(v) == ')'; }
+
+Report cyclrept(const Hand& v) {
+  std::string name(nodeview(v.n).substr(1));
+  return reptmake("Cycle", "Cycle detected on function [" + name + "].", name);
+}
+
+}  // namespace
+
+Report loopshow(std::string& shown) {
+  Report checked = chckprog();
+  if (!reptokay(checked)) return checked;
+  redxflsh();
+  Hand v = loopeval(loadfetc());
+  if (cyclsome(v)) return cyclrept(v);
+  shown = prntvalu(v);
+  return Report{};
+}
+
 Report loopstag(char** argv) {
   Report checked = chckprog();
   if (!reptokay(checked)) return checked;
@@ -208,10 +229,7 @@ Report loopstag(char** argv) {
   Hand address = ntgrfrom(static_cast<int64_t>(reinterpret_cast<intptr_t>(argv)));
   Hand entry = loadfetc();
   Hand v = loopeval(entry(std::move(address)));
-  if (nodegetu(v) && nodefrst(v) == ')') {
-    std::string name(nodeview(v).substr(1));
-    return reptmake("Cycle", "Cycle detected on function [" + name + "].", name);
-  }
+  if (cyclsome(v)) return cyclrept(v);
   if (ntgrsane(v)) {
     oath[""] = v;
     return Report{};

@@ -56,3 +56,9 @@ Hand loopeval(Hand x);
 // Checks the program, then evaluates the entry applied to the address of argv;
 // an integer result replaces the entry in `oath`.
 Report loopstag(char** argv);
+
+// Checks the program, then evaluates the entry expression itself, applied to
+// nothing, and answers its value in the value printer's form in `shown`; the
+// checks' report, or "Cycle" when a cycle marker is the value. The
+// interactive session's evaluation.
+Report loopshow(std::string& shown);

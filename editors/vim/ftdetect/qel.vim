@@ -1,0 +1,2 @@
+" Files ending in .qel are qel programs.
+au BufRead,BufNewFile *.qel setfiletype qel
