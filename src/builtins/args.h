@@ -1,0 +1,37 @@
+// Argument getters and result makers shared by the builtin families that wrap
+// the C runtime. Each getter tests one argument for the kind a C parameter
+// needs and, when it passes, reads the machine value; a family fetches and
+// tests every argument in order before it does anything, and answers "Z" at
+// the first getter that refuses.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "graph/node.h"
+
+// An integer argument as a signed 64-bit value (the value modulo 2^64).
+bool argsntgr(Node* n, int64_t& out);
+// A non-negative integer argument, modulo 2^64.
+bool argsntrl(Node* n, uint64_t& out);
+// An integer argument that stands for an address (its signed 64-bit bits).
+bool argspntr(Node* n, void*& out);
+// A real argument as its double.
+bool argsdubl(Node* n, double& out);
+
+// A C string argument: a byte string (its payload up to the first zero byte),
+// a text (its stored form, brackets included; a joined text is viewed through
+// its flat form), or an integer taken as the address of memory the program
+// manages. `keep` holds whatever owns the bytes for as long as the view is used.
+struct ArgsCstr {
+  Hand keep;
+  const char* text = nullptr;
+};
+bool argscstr(Node* n, ArgsCstr& out);
+
+// Results.
+Hand argsreal(double d);                // the real leaf of a double
+Hand argspost(std::string_view bytes);  // the byte string of these bytes
+const Hand& argstruth(bool b);          // "K" or "H"
+const Hand& argsnone();                 // "Z": an argument was refused
+const Hand& argsdone();                 // "I": done for its effect
