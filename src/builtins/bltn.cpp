@@ -278,6 +278,8 @@ BltnTabl& bltntabl() {
   if (table.empty()) {
     for (const BltnName& row : kRows) table[row.name] = BltnRow{row.arity, bltnnone, nullptr};
     bltnoper(table);
+    bltnseqn(table);
+    bltnconv(table);
   }
   return table;
 }
