@@ -49,6 +49,8 @@ WORKLOADS = {
     "count": ("count 1e6", "count.qel", ["count.py"], 1000000 % 256, False),
     "start": ("start", "start.qel", ["start.py"], 0, False),
     "memory": ("nfib 20", "nfib20.qel", ["nfib.py", "20"], nfib(20) % 256, True),
+    "jointext": ("join text 1e5", "jointext.qel", ["jointext.py"], 300002 % 256, False),
+    "joinpost": ("join bytes 1e5", "joinpost.qel", ["joinpost.py"], 100000 % 256, False),
 }
 
 
