@@ -132,19 +132,22 @@ bool flatsize(Node* root, SplitFn split, uint64_t& size) {
           continue;
         }
       }
+      // A last element that is a leaf is measured on the way back up: one
+      // entry per join on the stack, however long the chain of fronts.
       work.push_back({n, true});
-      work.push_back({sp.last, false});
+      if (split(sp.last).shape != Split::TEXT) work.push_back({sp.last, false});
       work.push_back({sp.front, false});
       continue;
     }
-    uint64_t last = vals.back();
-    vals.pop_back();
-    if (cellsize(last)) {
-      Node* l = split(n).last;
-      Split sl = split(l);
-      if (sl.shape == Split::TEXT) {
-        if (cellback(sl.text) >= 0) last = 1;
-      } else {
+    Node* l = split(n).last;
+    Split sl = split(l);
+    uint64_t last;
+    if (sl.shape == Split::TEXT) {
+      last = cellback(sl.text) >= 0 ? 1 : sl.text.size();
+    } else {
+      last = vals.back();
+      vals.pop_back();
+      if (cellsize(last)) {
         std::string small;
         flatwrite(l, split, small);
         if (cellback(small) >= 0) last = 1;
@@ -165,7 +168,7 @@ bool flatwrite(Node* root, SplitFn split, std::string& out) {
   uint64_t size = 0;
   if (!flatsize(root, split, size) || size > NODE_LEAF_MOST) return false;
   out.reserve(out.size() + size);
-  enum Op : uint8_t { VISIT, OPEN, CLOSE };
+  enum Op : uint8_t { VISIT, OPEN, CLOSE, LEAF };
   struct Task {
     Node* n;
     Op op;
@@ -180,12 +183,26 @@ bool flatwrite(Node* root, SplitFn split, std::string& out) {
         Split sp = split(t.n);
         if (sp.shape == Split::TEXT) {
           out.append(sp.text);
+        } else if (split(sp.last).shape == Split::TEXT) {
+          work.push_back({sp.last, LEAF});  // one entry for the whole last element
+          work.push_back({sp.front, VISIT});
         } else {
           work.push_back({nullptr, CLOSE});
           work.push_back({sp.last, VISIT});
           work.push_back({nullptr, OPEN});
           work.push_back({sp.front, VISIT});
         }
+        break;
+      }
+      case LEAF: {  // the front is written: its "]" gives way to this leaf element
+        std::string_view e = split(t.n).text;
+        out.pop_back();
+        if (int b = cellback(e); b >= 0) {
+          out.push_back(static_cast<char>(b));
+        } else {
+          out.append(e);
+        }
+        out.push_back(']');
         break;
       }
       case OPEN:  // the front is written: its "]" makes way for one more element
