@@ -21,8 +21,8 @@ bool argsdubl(Node* n, double& out);
 
 // A C string argument: a byte string (its payload up to the first zero byte),
 // a text (its stored form, brackets included; a joined text is viewed through
-// its flat form), or an integer taken as the address of memory the program
-// manages. `keep` holds whatever owns the bytes for as long as the view is used.
+// its flat form, refused when too large to write out), or an integer taken as
+// the address of memory the program manages. `keep` holds whatever owns the bytes for as long as the view is used.
 struct ArgsCstr {
   Hand keep;
   const char* text = nullptr;
@@ -31,7 +31,7 @@ bool argscstr(Node* n, ArgsCstr& out);
 
 // Results.
 Hand argsreal(double d);                // the real leaf of a double
-Hand argspost(std::string_view bytes);  // the byte string of these bytes
+Hand argspost(std::string_view bytes);  // the byte string of these bytes ("Z" beyond memory)
 const Hand& argstruth(bool b);          // "K" or "H"
 const Hand& argsnone();                 // "Z": an argument was refused
 const Hand& argsdone();                 // "I": done for its effect
