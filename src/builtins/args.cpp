@@ -7,6 +7,7 @@
 
 #include "front/char.h"
 #include "graph/atom.h"
+#include "values/bits.h"
 #include "values/kind.h"
 #include "values/ntgr.h"
 
@@ -42,6 +43,16 @@ std::string argsflat(Node* text) {
   return flat.back();
 }
 
+// The payload of a byte string leaf: its length in base-64 digits between "("
+// and ")", then the bytes.
+std::string_view argspayl(Node* post) {
+  const char* text = nodetext(post);
+  size_t size = 0;
+  const char* p = text + 1;
+  for (; *p != ')'; ++p) size = size * 64 + static_cast<size_t>(std::strchr(BASE, *p) - BASE);
+  return std::string_view(p + 1, size);
+}
+
 }  // namespace
 
 bool argsntgr(Node* n, int64_t& out) {
@@ -65,6 +76,15 @@ bool argspntr(Node* n, void*& out) {
   return true;
 }
 
+bool argsaddr(Node* n, void*& out) { return argspntr(n, out) && out != nullptr; }
+
+bool argsload(Node* n, const void*& out) {
+  Hand h(n);
+  if (!ntgrsane(h)) return false;
+  out = reinterpret_cast<const void*>(static_cast<uintptr_t>(ntgrunsg(h)));
+  return out != nullptr;
+}
+
 bool argsdubl(Node* n, double& out) {
   if (kindtell(n) != Kind::real) return false;
   std::memcpy(&out, nodetext(n) + 1, sizeof out);
@@ -86,6 +106,43 @@ bool argscstr(Node* n, ArgsCstr& out) {
       argspntr(n, p);
       out.keep = Hand(n);
       out.text = static_cast<const char*>(p);
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+bool argsstrg(Node* n, ArgsCstr& out) { return argscstr(n, out) && out.text != nullptr; }
+
+bool argsbyts(Node* n, ArgsByts& out) {
+  switch (kindtell(n)) {
+    case Kind::post:
+      out.keep = Hand(n);
+      out.bytes = argspayl(n);
+      return true;
+    case Kind::real:
+      out.keep = Hand(n);
+      out.bytes = nodeview(n).substr(1);
+      return true;
+    case Kind::zits: {
+      out.keep = nodegetu(n) ? Hand(n) : nodeleaf(argsflat(n));
+      std::string_view flat = nodeview(out.keep);
+      out.bytes = flat.substr(1, flat.size() - 2);
+      return true;
+    }
+    case Kind::integer:
+    case Kind::dyad: {
+      if (nodegetu(n) && nodefrst(n) != 'K') {
+        out.keep = Hand(n);
+      } else {
+        // "K" and the list forms: the digit text of their bit sequence, when
+        // every cell of the list holds a truth value.
+        std::string bitv = bitsvalu(Hand(n));
+        if (bitv.empty()) return false;
+        out.keep = nodeleaf(bitstext(bitv));
+      }
+      out.bytes = nodeview(out.keep);
       return true;
     }
     default:
