@@ -288,6 +288,7 @@ BltnTabl& bltntabl() {
     for (const BltnName& row : kRows) table[row.name] = BltnRow{row.arity, bltnnone, nullptr};
     bltnoper(table);
     bltnmemo(table);
+    bltncstr(table);
   }
   return table;
 }

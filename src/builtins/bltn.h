@@ -52,3 +52,4 @@ void bltnputs(BltnTabl& t, std::span<const BltnPair> rows);
 // Families register their rows here; each family file defines one of these.
 void bltnoper(BltnTabl& t);  // arithmetic and comparison operators
 void bltnmemo(BltnTabl& t);  // raw memory: the heap, byte blocks, loads and stores
+void bltncstr(BltnTabl& t);  // C strings and number parsing
