@@ -289,6 +289,7 @@ BltnTabl& bltntabl() {
     bltnoper(table);
     bltnmemo(table);
     bltncstr(table);
+    bltnmath(table);
   }
   return table;
 }

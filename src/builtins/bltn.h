@@ -53,3 +53,4 @@ void bltnputs(BltnTabl& t, std::span<const BltnPair> rows);
 void bltnoper(BltnTabl& t);  // arithmetic and comparison operators
 void bltnmemo(BltnTabl& t);  // raw memory: the heap, byte blocks, loads and stores
 void bltncstr(BltnTabl& t);  // C strings and number parsing
+void bltnmath(BltnTabl& t);  // mathematics, random numbers, character classes
