@@ -89,10 +89,7 @@ class ArgumentVector(unittest.TestCase):
     def test_inline_program(self):
         """The program sees [qel, -e, arg0, ...]: arg0 where it stands after a file name."""
         with Qel(QEL) as q:
-            status, _, err = q.run(["-e", OPTION_BYTE])
-            if b"is not available in this version" in err:
-                self.skipTest("needs the memory builtins getw and getx")
-            self.assertEqual((status, err), (ord("e"), b""))
+            self.assertEqual(q.run(["-e", OPTION_BYTE]), (ord("e"), b"", b""))
             self.assertEqual(q.run(["-e", ARG0_AND_END, "A"]), (ord("A") + 100, b"", b""))
             self.assertEqual(q.run(["-e", ARG0_AND_END, "A", "B"]), (ord("A"), b"", b""))
 

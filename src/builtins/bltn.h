@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <map>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -39,5 +40,17 @@ Hand bltnmiss(const std::string& what);
 // first, borrowed from the application.
 void bltnargs(const Hand& appl, int arity, Node** args);
 
+// A family's implementation of one row, on the arguments alone.
+struct BltnPair {
+  const char* name;
+  BltnFast fast;
+};
+// Gives each named row (which must be in the table) its implementation, both
+// on the arguments alone and through the application.
+void bltnputs(BltnTabl& t, std::span<const BltnPair> rows);
+
 // Families register their rows here; each family file defines one of these.
 void bltnoper(BltnTabl& t);  // arithmetic and comparison operators
+void bltnmemo(BltnTabl& t);  // raw memory: the heap, byte blocks, loads and stores
+void bltncstr(BltnTabl& t);  // C strings and number parsing
+void bltnmath(BltnTabl& t);  // mathematics, random numbers, character classes
