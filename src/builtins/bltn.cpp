@@ -290,6 +290,8 @@ BltnTabl& bltntabl() {
     bltnmemo(table);
     bltncstr(table);
     bltnmath(table);
+    bltnseqn(table);
+    bltnconv(table);
   }
   return table;
 }

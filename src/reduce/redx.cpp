@@ -3,7 +3,9 @@
 //   builtin name         -> the builtin's implementation, given the application
 //   "{" H V M            -> M with V for H once V is a value (else evaluate V first)
 //   "\\" W B U           -> B with U for W
-//   text, byte string, real applied to y -> unfolded into combinators
+//   text applied to y    -> y (X J) (its list form); V front last for y "G"
+//   byte string          -> "Z", the bit tree of its byte, or V front-part back-part
+//   real applied to y    -> (the tree of its 64 bits) y
 //   "]N" a               -> a becomes the remembered value of the constant N
 //   defined name         -> its definition with the arguments put in
 //   digit leaf y         -> "0" y = K y; otherwise V head-bit tail
@@ -25,6 +27,9 @@
 #include "link/load.h"
 #include "reduce/self.h"
 #include "values/bits.h"
+#include "values/crcl.h"
+#include "values/shot.h"
+#include "values/true.h"
 
 namespace {
 
@@ -321,6 +326,26 @@ Hand bltncall(const BltnRow* row, Hand appl, Node* const* args, int argc, bool h
   return result;
 }
 
+// A text applied to y. The empty text gives y (X J) K; a y starting with "G" takes
+// the text apart into V front last; any other y gets y (X J) and the list form.
+Hand textunfold(Node* head, Node* y) {
+  Hand xj = atomleaf('X')(atomleaf('J'));
+  if (shotleaf(head)) return Hand(y)(std::move(xj), atomleaf('K'));
+  if (nodefrst(y) == 'G') return atomleaf('V')(shotfrnt(head), shotlast(head));
+  // The list form takes a few cells per byte: refuse one that memory could never hold.
+  if (!nodefits(shotsize(head), 2 * sizeof(Appl))) return atomleaf('Z');
+  return Hand(y)(std::move(xj), shotlist(head));
+}
+
+// A byte string applied to anything: "Z" when empty, the bit tree of its byte
+// when it has one, else V (front part) (back part).
+Hand postunfold(Node* head) {
+  size_t size = crclload(head).size();
+  if (size == 0) return atomleaf('Z');
+  if (size == 1) return crcltree(static_cast<unsigned char>(crclload(head)[0]));
+  return atomleaf('V')(crclfrnt(head), crclback(head));
+}
+
 }  // namespace
 
 bool redxslow = false;
@@ -389,7 +414,7 @@ void redxrewr(Loop& m) {
 
 void redxcall(Loop& m, Node* head, Node* const* args, int argc, bool held) {
   if (selflitr(head)) {
-    m.expr = bltnmiss("applying a text");
+    m.expr = textunfold(head, args[0]);
     return;
   }
   unsigned char first = nodefrst(head);
@@ -405,10 +430,10 @@ void redxcall(Loop& m, Node* head, Node* const* args, int argc, bool held) {
   }
   switch (first) {
     case '(':
-      m.expr = bltnmiss("applying a byte string");
+      m.expr = postunfold(head);
       return;
     case ' ':
-      m.expr = bltnmiss("applying a real");
+      m.expr = truetree(truepatt(truegetd(head)))(Hand(args[0]));
       return;
     case ']':
       m.expr = redxmemo(nodeview(head), args[0]);
