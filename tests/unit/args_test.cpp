@@ -47,6 +47,25 @@ TEST(Args, IntegersWrapModulo64Bits) {
   EXPECT_FALSE(argspntr(leaf("(a)x").n, p));
 }
 
+TEST(Args, AddressesThatAreReadThrough) {
+  void* p;
+  const void* q;
+  // A load reads its address without a sign: a negative text reads as twice
+  // its magnitude, as the bit string it is stored as.
+  ASSERT_TRUE(argsload(leaf("4096").n, q));
+  EXPECT_EQ(q, reinterpret_cast<const void*>(4096));
+  ASSERT_TRUE(argsload(leaf("07").n, q));
+  EXPECT_EQ(q, reinterpret_cast<const void*>(14));
+  // The null address is refused wherever C would read or write through it.
+  EXPECT_TRUE(argspntr(leaf("0").n, p));
+  EXPECT_FALSE(argsaddr(leaf("0").n, p));
+  EXPECT_FALSE(argsload(leaf("K").n, q));
+  ArgsCstr v;
+  EXPECT_TRUE(argscstr(leaf("0").n, v));
+  EXPECT_FALSE(argsstrg(leaf("0").n, v));
+  EXPECT_TRUE(argsstrg(leaf("[]").n, v));
+}
+
 TEST(Args, RealsRoundTripEverySpecialClass) {
   double specials[] = {0.0, -0.0, 1.5, std::numeric_limits<double>::infinity(),
                        std::numeric_limits<double>::denorm_min(), std::nan("0x5a5")};

@@ -1,5 +1,7 @@
-// The memory builtins on values that programs cannot write as literals: byte
-// strings with zero bytes inside, and reals.
+// The memory builtins on values that programs cannot write as literals (byte
+// strings with zero bytes inside, and reals), and the rows of the C runtime
+// families called through the whole application, as the reducer does when it
+// takes no shortcut.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -7,6 +9,10 @@
 
 #include "builtins/args.h"
 #include "builtins/bltn.h"
+#include "link/load.h"
+#include "reduce/loop.h"
+#include "reduce/prnt.h"
+#include "reduce/redx.h"
 #include "values/ntgr.h"
 
 namespace {
@@ -34,6 +40,23 @@ TEST(Memo, CopyWritesWholePayloadsAndRealBytes) {
   std::memset(block, '.', sizeof block);
   EXPECT_EQ(memocall("copy", argspost(""), addr), argsdone());
   EXPECT_EQ(block[0], '.');
+}
+
+TEST(Memo, RowsRunThroughTheirApplications) {
+  // A store and a load, a string parse, a character class, and an arity-0 row.
+  const char* program =
+      "x\\p{calloc 1 16}(setw p 7);(copy [42] (p+8));"
+      "v{(getw p)+(atoi (p+8))+((isdigit 48) 1 0)+(rand_max-rand_max)}(free p);v";
+  for (bool slow : {false, true}) {
+    redxslow = slow;
+    loadinit();
+    ASSERT_TRUE(reptokay(loadprog(program, 0)));
+    char* argv[] = {nullptr};
+    Report r = loopstag(argv);
+    redxslow = false;
+    ASSERT_TRUE(reptokay(r)) << r.mesg;
+    EXPECT_EQ(prntexpr(loadfetc()), "50") << slow;
+  }
 }
 
 }  // namespace
