@@ -73,25 +73,35 @@ bool argsdubl(Node* n, double& out) {
 
 bool argscstr(Node* n, ArgsCstr& out) {
   switch (kindtell(n)) {
-    case Kind::post:
+    case Kind::post: {
       out.keep = Hand(n);
-      out.text = std::strchr(nodetext(n), ')') + 1;
+      std::string_view leaf = nodeview(n);
+      size_t start = leaf.find(')') + 1;
+      out.text = leaf.data() + start;
+      out.size = leaf.size() - start;
       return true;
+    }
     case Kind::zits:
       out.keep = nodegetu(n) ? Hand(n) : nodeleaf(argsflat(n));
       out.text = nodetext(out.keep);
+      out.size = nodeview(out.keep.n).size();
       return true;
     case Kind::integer: {
       void* p;
       argspntr(n, p);
       out.keep = Hand(n);
       out.text = static_cast<const char*>(p);
+      out.size = SIZE_MAX;
       return true;
     }
     default:
       return false;
   }
 }
+
+bool argsarea(Node* n, void*& out) { return argspntr(n, out) && out != nullptr; }
+
+bool argsstrg(Node* n, ArgsCstr& out) { return argscstr(n, out) && out.text != nullptr; }
 
 Hand argsreal(double d) {
   char leaf[1 + sizeof d];

@@ -5,6 +5,7 @@
 // the first getter that refuses.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -23,11 +24,21 @@ bool argsdubl(Node* n, double& out);
 // a text (its stored form, brackets included; a joined text is viewed through
 // its flat form), or an integer taken as the address of memory the program
 // manages. `keep` holds whatever owns the bytes for as long as the view is used.
+// `size` is how many bytes the value itself holds from `text` on (a byte
+// string's whole payload, zero bytes included; a text's stored form), or
+// SIZE_MAX for an address, whose extent only the program knows.
 struct ArgsCstr {
   Hand keep;
   const char* text = nullptr;
+  size_t size = SIZE_MAX;
 };
 bool argscstr(Node* n, ArgsCstr& out);
+
+// An address that the call reads or writes through, so it must not be null:
+// "0" is refused like any other kind.
+bool argsarea(Node* n, void*& out);
+// A C string that the call reads, so it must not be null ("0" is refused).
+bool argsstrg(Node* n, ArgsCstr& out);
 
 // Results.
 Hand argsreal(double d);                // the real leaf of a double

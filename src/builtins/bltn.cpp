@@ -278,6 +278,7 @@ BltnTabl& bltntabl() {
   if (table.empty()) {
     for (const BltnName& row : kRows) table[row.name] = BltnRow{row.arity, bltnnone, nullptr};
     bltnoper(table);
+    bltnstdo(table);
   }
   return table;
 }

@@ -39,5 +39,24 @@ Hand bltnmiss(const std::string& what);
 // first, borrowed from the application.
 void bltnargs(const Hand& appl, int arity, Node** args);
 
+// The implementation of a builtin that needs nothing but its arguments: it
+// fetches them from the application and calls `fast`.
+template <BltnFast fast, int arity>
+Hand bltnwith(Hand appl) {
+  Node* args[arity > 0 ? arity : 1];
+  bltnargs(appl, arity, args);
+  return fast(args);
+}
+
+// Sets the row `name` to `fast`, called with the arguments alone.
+template <BltnFast fast, int arity>
+void bltnsets(BltnTabl& t, const char* name) {
+  BltnRow& row = t[name];
+  QASSERT(row.arity == arity, "row.arity==arity");
+  row.func = bltnwith<fast, arity>;
+  row.fast = fast;
+}
+
 // Families register their rows here; each family file defines one of these.
 void bltnoper(BltnTabl& t);  // arithmetic and comparison operators
+void bltnstdo(BltnTabl& t);  // standard I/O, files and directories
