@@ -99,7 +99,7 @@ bool argscstr(Node* n, ArgsCstr& out) {
   }
 }
 
-bool argsarea(Node* n, void*& out) { return argspntr(n, out) && out != nullptr; }
+bool argsaddr(Node* n, void*& out) { return argspntr(n, out) && out != nullptr; }
 
 bool argsstrg(Node* n, ArgsCstr& out) { return argscstr(n, out) && out.text != nullptr; }
 

@@ -36,7 +36,7 @@ bool argscstr(Node* n, ArgsCstr& out);
 
 // An address that the call reads or writes through, so it must not be null:
 // "0" is refused like any other kind.
-bool argsarea(Node* n, void*& out);
+bool argsaddr(Node* n, void*& out);
 // A C string that the call reads, so it must not be null ("0" is refused).
 bool argsstrg(Node* n, ArgsCstr& out);
 

@@ -279,6 +279,7 @@ BltnTabl& bltntabl() {
     for (const BltnName& row : kRows) table[row.name] = BltnRow{row.arity, bltnnone, nullptr};
     bltnoper(table);
     bltnstdo(table);
+    bltnproc(table);
   }
   return table;
 }

@@ -60,3 +60,4 @@ void bltnsets(BltnTabl& t, const char* name) {
 // Families register their rows here; each family file defines one of these.
 void bltnoper(BltnTabl& t);  // arithmetic and comparison operators
 void bltnstdo(BltnTabl& t);  // standard I/O, files and directories
+void bltnproc(BltnTabl& t);  // time, environment, process and error numbers

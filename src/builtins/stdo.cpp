@@ -38,7 +38,7 @@ Hand size(size_t v) { return ntgrfrou(v); }
 // A stream argument: a non-null address taken as a FILE.
 bool file(Node* n, FILE*& out) {
   void* p;
-  if (!argsarea(n, p)) return false;
+  if (!argsaddr(n, p)) return false;
   out = static_cast<FILE*>(p);
   return true;
 }
@@ -120,7 +120,7 @@ Hand stdoseek(Node* const* a) {
 Hand stdogpos(Node* const* a) {
   FILE* f;
   void* rec;
-  if (!file(a[0], f) || !argsarea(a[1], rec)) return argsnone();
+  if (!file(a[0], f) || !argsaddr(a[1], rec)) return argsnone();
   fpos_t pos;
   int done = std::fgetpos(f, &pos);
   if (done == 0) {
@@ -133,7 +133,7 @@ Hand stdogpos(Node* const* a) {
 Hand stdospos(Node* const* a) {
   FILE* f;
   void* rec;
-  if (!file(a[0], f) || !argsarea(a[1], rec)) return argsnone();
+  if (!file(a[0], f) || !argsaddr(a[1], rec)) return argsnone();
   int64_t offset;
   std::memcpy(&offset, rec, kPosiSize);
   fpos_t pos;
@@ -180,7 +180,7 @@ Hand stdoputc(Node* const* a) {
 Hand stdofpts(Node* const* a) {
   void* s;
   FILE* f;
-  if (!argsarea(a[0], s) || !file(a[1], f)) return argsnone();
+  if (!argsaddr(a[0], s) || !file(a[1], f)) return argsnone();
   return intg(std::fputs(static_cast<const char*>(s), f));
 }
 
@@ -188,7 +188,7 @@ Hand stdofgts(Node* const* a) {
   void* buf;
   int n;
   FILE* f;
-  if (!argsarea(a[0], buf) || !cint(a[1], n) || !file(a[2], f)) return argsnone();
+  if (!argsaddr(a[0], buf) || !cint(a[1], n) || !file(a[2], f)) return argsnone();
   return addr(std::fgets(static_cast<char*>(buf), n, f));
 }
 
@@ -196,7 +196,7 @@ Hand stdofred(Node* const* a) {
   void* buf;
   int64_t item, count;
   FILE* f;
-  if (!argsarea(a[0], buf) || !argsntgr(a[1], item) || !argsntgr(a[2], count) || !file(a[3], f))
+  if (!argsaddr(a[0], buf) || !argsntgr(a[1], item) || !argsntgr(a[2], count) || !file(a[3], f))
     return argsnone();
   return size(std::fread(buf, static_cast<size_t>(item), static_cast<size_t>(count), f));
 }

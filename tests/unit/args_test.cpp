@@ -99,10 +99,10 @@ TEST(Args, ViewsKnowTheExtentOfTheirValue) {
 
 TEST(Args, NullAddressesAreRefusedWhereTheCallWouldUseThem) {
   void* p;
-  EXPECT_FALSE(argsarea(leaf("0").n, p));
-  EXPECT_FALSE(argsarea(leaf("K").n, p));
-  EXPECT_FALSE(argsarea(leaf("[x]").n, p));
-  ASSERT_TRUE(argsarea(leaf("4096").n, p));
+  EXPECT_FALSE(argsaddr(leaf("0").n, p));
+  EXPECT_FALSE(argsaddr(leaf("K").n, p));
+  EXPECT_FALSE(argsaddr(leaf("[x]").n, p));
+  ASSERT_TRUE(argsaddr(leaf("4096").n, p));
   EXPECT_EQ(p, reinterpret_cast<void*>(4096));
   ArgsCstr v;
   EXPECT_FALSE(argsstrg(leaf("0").n, v));
