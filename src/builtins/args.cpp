@@ -49,20 +49,25 @@ bool argsdubl(Node* n, double& out) {
 
 bool argscstr(Node* n, ArgsCstr& out) {
   switch (kindtell(n)) {
-    case Kind::post:
+    case Kind::post: {
       out.keep = Hand(n);
-      out.text = crclload(n).data();
+      std::string_view payload = crclload(n);
+      out.text = payload.data();
+      out.size = payload.size();
       return true;
+    }
     case Kind::zits:
       out.keep = shotflap(n);
       if (!shotsane(out.keep.n)) return false;  // too large to write out
       out.text = nodetext(out.keep);
+      out.size = nodeview(out.keep.n).size();
       return true;
     case Kind::integer: {
       void* p;
       argspntr(n, p);
       out.keep = Hand(n);
       out.text = static_cast<const char*>(p);
+      out.size = SIZE_MAX;
       return true;
     }
     default:

@@ -5,6 +5,7 @@
 // the first getter that refuses.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -28,10 +29,15 @@ bool argsdubl(Node* n, double& out);
 // A C string argument: a byte string (its payload up to the first zero byte),
 // a text (its stored form, brackets included; a joined text is viewed through
 // its flat form, refused when too large to write out), or an integer taken as
-// the address of memory the program manages. `keep` holds whatever owns the bytes for as long as the view is used.
+// the address of memory the program manages. `keep` holds whatever owns the
+// bytes for as long as the view is used. `size` is how many bytes the value
+// itself holds from `text` on (a byte string's whole payload, zero bytes
+// included; a text's stored form), or SIZE_MAX for an address, whose extent
+// only the program knows.
 struct ArgsCstr {
   Hand keep;
   const char* text = nullptr;
+  size_t size = SIZE_MAX;
 };
 bool argscstr(Node* n, ArgsCstr& out);
 // A C string that the C function reads unconditionally: as argscstr, but the

@@ -292,6 +292,8 @@ BltnTabl& bltntabl() {
     bltnmath(table);
     bltnseqn(table);
     bltnconv(table);
+    bltnstdo(table);
+    bltnproc(table);
   }
   return table;
 }

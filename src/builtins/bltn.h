@@ -53,7 +53,7 @@ void bltnputs(BltnTabl& t, std::span<const BltnPair> rows);
 // arguments alone: the arguments fetched from the application.
 template <BltnFast fast, int arity>
 Hand bltnappl(Hand appl) {
-  Node* args[arity];
+  Node* args[arity > 0 ? arity : 1];
   bltnargs(appl, arity, args);
   return fast(args);
 }
@@ -62,6 +62,7 @@ Hand bltnappl(Hand appl) {
 template <BltnFast fast, int arity>
 void bltnfast(BltnTabl& t, const char* name) {
   BltnRow& row = t[name];
+  QASSERT(row.arity == arity, "row.arity==arity");
   row.func = bltnappl<fast, arity>;
   row.fast = fast;
 }
@@ -73,3 +74,5 @@ void bltnconv(BltnTabl& t);  // conversions: type real init rows lord lots tern 
 void bltnmemo(BltnTabl& t);  // raw memory: the heap, byte blocks, loads and stores
 void bltncstr(BltnTabl& t);  // C strings and number parsing
 void bltnmath(BltnTabl& t);  // mathematics, random numbers, character classes
+void bltnstdo(BltnTabl& t);  // standard I/O, files and directories
+void bltnproc(BltnTabl& t);  // time, environment, process and error numbers

@@ -5,6 +5,7 @@
 // Options are recognised only as the first argument, from one table; without
 // one, `qel file arg0 ...` runs the file and nothing else changes its output.
 #include <algorithm>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -139,6 +140,8 @@ int optsrun(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   heaphook();
+  // A write to a closed pipe fails with EPIPE, which the program can see.
+  std::signal(SIGPIPE, SIG_IGN);
   if (argc < 2) {
     std::fputs("Error.\n Type: Usage\nUsage: qel file arg0 arg1 arg2 ...\n\\/\n", stderr);
     return kStatusUsage;

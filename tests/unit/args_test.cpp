@@ -104,4 +104,30 @@ TEST(Args, CStringViews) {
   EXPECT_FALSE(argscstr(argsreal(1.0).n, v));
 }
 
+TEST(Args, ViewsKnowTheExtentOfTheirValue) {
+  ArgsCstr v;
+  ASSERT_TRUE(argscstr(argspost(std::string("hi\0there", 8)).n, v));
+  EXPECT_EQ(v.size, 8u);
+  ASSERT_TRUE(argscstr(argspost("").n, v));
+  EXPECT_EQ(v.size, 0u);
+  ASSERT_TRUE(argscstr(nodeappl(leaf("[ab]"), leaf("[c]")).n, v));
+  EXPECT_EQ(v.size, 7u);
+  ASSERT_TRUE(argscstr(leaf("4096").n, v));
+  EXPECT_EQ(v.size, SIZE_MAX);
+}
+
+TEST(Args, NullAddressesAreRefusedWhereTheCallWouldUseThem) {
+  void* p;
+  EXPECT_FALSE(argsaddr(leaf("0").n, p));
+  EXPECT_FALSE(argsaddr(leaf("K").n, p));
+  EXPECT_FALSE(argsaddr(leaf("[x]").n, p));
+  ASSERT_TRUE(argsaddr(leaf("4096").n, p));
+  EXPECT_EQ(p, reinterpret_cast<void*>(4096));
+  ArgsCstr v;
+  EXPECT_FALSE(argsstrg(leaf("0").n, v));
+  EXPECT_FALSE(argsstrg(leaf("H").n, v));
+  ASSERT_TRUE(argsstrg(leaf("[x]").n, v));
+  EXPECT_STREQ(v.text, "[x]");
+}
+
 }  // namespace
