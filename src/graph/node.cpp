@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "driver/heap.h"
+#include "driver/stat.h"
 #include "front/text.h"
 
 namespace {
@@ -74,11 +75,15 @@ void blockdel(void* p, size_t bytes) {
 }
 
 inline void leafdel(Node* n) {
+  statfree();
   uint64_t* block = reinterpret_cast<uint64_t*>(n) - 1;
   blockdel(block, *block);
 }
 
-inline void appldel(Node* n) { blockdel(n, sizeof(Appl)); }
+inline void appldel(Node* n) {
+  statfree();
+  blockdel(n, sizeof(Appl));
+}
 
 bool isdigit(unsigned char c) { return c >= '0' && c <= '9'; }
 
@@ -95,6 +100,7 @@ void nodeseta(Node* n, int s) {
 Node* nodenewl(const char* text, size_t size) {
   size_t bytes = size + 9 + sizeof(uint64_t);
   auto* block = static_cast<uint64_t*>(blocknew(bytes));
+  statmade();
   block[0] = bytes;
   Node* n = reinterpret_cast<Node*>(block + 1);
   n->head = NODE_LEAF;
@@ -108,6 +114,7 @@ Node* nodenewl(const char* text, size_t size) {
 
 Node* nodenewa(Node* func, Node* argu) {
   auto* a = static_cast<Appl*>(blocknew(sizeof(Appl)));
+  statmade();
   a->head = 0;
   a->func = func;
   a->argu = argu;
