@@ -112,6 +112,28 @@ Node* nodenewl(const char* text, size_t size) {
   return n;
 }
 
+Node* nodemakl(size_t size) {
+  size_t bytes = size + 9 + sizeof(uint64_t);
+  auto* block = static_cast<uint64_t*>(blocknew(bytes));
+  statmade();
+  block[0] = bytes;
+  Node* n = reinterpret_cast<Node*>(block + 1);
+  n->head = NODE_LEAF;
+  reinterpret_cast<char*>(n + 1)[size] = 0;
+  return n;
+}
+
+void nodesetl(Node* n, size_t size) {
+  QASSERT(size + 9 + sizeof(uint64_t) <= reinterpret_cast<uint64_t*>(n)[-1], "size<=room");
+  char* text = reinterpret_cast<char*>(n + 1);
+  text[size] = 0;
+  unsigned char first = size ? static_cast<unsigned char>(text[0]) : 0;
+  uint64_t cache = 0;  // what nodeview would store on first use
+  if (isdigit(first)) cache = size < NODE_CACHE_FULL ? size : NODE_CACHE_FULL;
+  else if (first == '[') cache = size < (size_t{1} << 26) ? size : 1;
+  nodesetc(n, cache);
+}
+
 Node* nodenewa(Node* func, Node* argu) {
   auto* a = static_cast<Appl*>(blocknew(sizeof(Appl)));
   statmade();
