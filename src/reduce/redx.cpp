@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "builtins/bltn.h"
+#include "driver/stat.h"
 #include "front/prel.h"
 #include "graph/atom.h"
 #include "link/load.h"
@@ -261,6 +262,7 @@ Hand stockrewr(unsigned char c, Node* const* a) {
 // A defined name or constant t, whose oath entry is d.
 Hand redxname(std::string_view t, Node* d, Node* const* args, int argc) {
   if (argc > 0 || selflamb(d)) {
+    statrule(t.size() == 1 && selfnatb(static_cast<unsigned char>(t[0])) ? Rule::Native : Rule::Definition);
     Node* vals[26];
     uint32_t mask = 0;
     int used = 0;
@@ -280,6 +282,7 @@ Hand redxname(std::string_view t, Node* d, Node* const* args, int argc) {
     return substall(d, vals, mask);
   }
   // A constant: evaluated once under a memo marker, or at every use when unshared.
+  statrule(Rule::Constant);
   if (selfdone(d)) return Hand(d);
   auto bite = bike.find(t);
   if (bite == bike.end()) {
@@ -380,6 +383,7 @@ bool redxtake(Loop& m) {
   int argc = 0;
   while (count > 0) args[argc++] = spine[--count];
   for (int i = 0; i < n; ++i) args[argc++] = m.kont[top - 1 - i].part;
+  statrule(Rule::Native);
   Hand result = stockrewr(info.stock, args);
   for (int i = 0; i < n; ++i) {
     nodedecr(m.kont.back().part);
@@ -414,12 +418,14 @@ void redxrewr(Loop& m) {
 
 void redxcall(Loop& m, Node* head, Node* const* args, int argc, bool held) {
   if (selflitr(head)) {
+    statrule(Rule::Unfold);
     m.expr = textunfold(head, args[0]);
     return;
   }
   unsigned char first = nodefrst(head);
 
   if (first >= '0' && first <= '9') {  // a digit leaf applied to y: the list of its bits
+    statrule(Rule::Unfold);
     if (first == '0' && nodetext(head)[1] == 0) {
       m.expr = atomleaf('K')(Hand(args[0]));
       return;
@@ -430,12 +436,15 @@ void redxcall(Loop& m, Node* head, Node* const* args, int argc, bool held) {
   }
   switch (first) {
     case '(':
+      statrule(Rule::Unfold);
       m.expr = postunfold(head);
       return;
     case ' ':
+      statrule(Rule::Unfold);
       m.expr = truetree(truepatt(truegetd(head)))(Hand(args[0]));
       return;
     case ']':
+      statrule(Rule::Constant);
       m.expr = redxmemo(nodeview(head), args[0]);
       return;
     case ')':  // a cycle marker applied to something: its constant needs itself
@@ -446,6 +455,7 @@ void redxcall(Loop& m, Node* head, Node* const* args, int argc, bool held) {
 
   const HeadInfo& info = headinfo(head);
   if (info.bltn) {
+    statrule(Rule::Builtin);
     if (info.bltn->arity != argc) {  // a redefinition changed the arity the analysis saw
       m.expr = atomleaf('Z');
       return;
@@ -459,10 +469,13 @@ void redxcall(Loop& m, Node* head, Node* const* args, int argc, bool held) {
     return;
   }
   if (info.stock && !redxslow) {
+    statrule(Rule::Native);
     m.expr = stockrewr(info.stock, args);
     return;
   }
   if (info.wrap && !redxslow) {
+    statrule(Rule::Definition);
+    statrule(Rule::Builtin);
     if (info.wrap->fast) {
       Hand keep = std::move(m.expr);
       m.expr = info.wrap->fast(args);
@@ -483,6 +496,7 @@ void redxcall(Loop& m, Node* head, Node* const* args, int argc, bool held) {
     uint32_t bit = keybit(nodefrst(binder));
     QASSERT(bit != 0, "k>='a'&&k<='z'");
     if (selfdone(value)) {
+      statrule(Rule::Wing);
       Node* vals[26];
       vals[nodefrst(binder) - 'a'] = value;
       m.expr = substall(args[2], vals, bit);
@@ -494,6 +508,7 @@ void redxcall(Loop& m, Node* head, Node* const* args, int argc, bool held) {
     return;
   }
   if (single && first == '\\') {
+    statrule(Rule::Lambda);
     unsigned char key = nodefrst(args[0]);
     QASSERT(keybit(key) != 0, "k>='a'&&k<='z'");
     Node* vals[26];
