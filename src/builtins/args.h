@@ -5,6 +5,7 @@
 // the first getter that refuses.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -22,10 +23,13 @@ bool argsdubl(Node* n, double& out);
 // A C string argument: a byte string (its payload up to the first zero byte),
 // a text (its stored form, brackets included; a joined text is viewed through
 // its flat form), or an integer taken as the address of memory the program
-// manages. `keep` holds whatever owns the bytes for as long as the view is used.
+// manages. `keep` holds whatever owns the bytes for as long as the view is used;
+// `room` is how many bytes from `text` on belong to the value (its payload or
+// its stored text), unbounded for an address.
 struct ArgsCstr {
   Hand keep;
   const char* text = nullptr;
+  size_t room = SIZE_MAX;
 };
 bool argscstr(Node* n, ArgsCstr& out);
 
