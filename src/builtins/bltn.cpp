@@ -258,9 +258,9 @@ Node* bltnhead(Node* n) {
   return n;
 }
 
-Hand bltnnone(Hand appl) { return bltnmiss(std::string("the builtin ") + nodetext(bltnhead(appl.n))); }
-
 }  // namespace
+
+Hand bltnnone(Hand appl) { return bltnmiss(std::string("the builtin ") + nodetext(bltnhead(appl.n))); }
 
 Hand bltnmiss(const std::string& what) {
 #ifdef QEL_FUEL
@@ -278,6 +278,7 @@ BltnTabl& bltntabl() {
   if (table.empty()) {
     for (const BltnName& row : kRows) table[row.name] = BltnRow{row.arity, bltnnone, nullptr};
     bltnoper(table);
+    bltnsock(table);
   }
   return table;
 }

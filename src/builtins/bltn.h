@@ -34,6 +34,9 @@ const BltnRow* bltnfind(std::string_view name);
 // status is that of an error report. Only the fuzz build returns, with "Z",
 // so that its targets can go on.
 Hand bltnmiss(const std::string& what);
+// The implementation of every row that no family has built: bltnmiss naming
+// the builtin.
+Hand bltnnone(Hand appl);
 
 // The arguments of a builtin application of the given arity, first argument
 // first, borrowed from the application.
@@ -41,3 +44,4 @@ void bltnargs(const Hand& appl, int arity, Node** args);
 
 // Families register their rows here; each family file defines one of these.
 void bltnoper(BltnTabl& t);  // arithmetic and comparison operators
+void bltnsock(BltnTabl& t);  // sockets, byte order, address information

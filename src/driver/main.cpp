@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "builtins/sock.h"
 #include "driver/heap.h"
 #include "driver/rept.h"
 #include "driver/sess.h"
@@ -139,6 +140,7 @@ int optsrun(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   heaphook();
+  sockstrt();
   if (argc < 2) {
     std::fputs("Error.\n Type: Usage\nUsage: qel file arg0 arg1 arg2 ...\n\\/\n", stderr);
     return kStatusUsage;
