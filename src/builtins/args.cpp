@@ -77,20 +77,20 @@ bool argscstr(Node* n, ArgsCstr& out) {
       std::string_view leaf = nodeview(n);
       out.keep = Hand(n);
       out.text = std::strchr(nodetext(n), ')') + 1;
-      out.room = static_cast<size_t>(leaf.data() + leaf.size() - out.text);
+      out.size = static_cast<size_t>(leaf.data() + leaf.size() - out.text);
       return true;
     }
     case Kind::zits:
       out.keep = nodegetu(n) ? Hand(n) : nodeleaf(argsflat(n));
       out.text = nodetext(out.keep);
-      out.room = nodeview(out.keep).size();
+      out.size = nodeview(out.keep).size();
       return true;
     case Kind::integer: {
       void* p;
       argspntr(n, p);
       out.keep = Hand(n);
       out.text = static_cast<const char*>(p);
-      out.room = SIZE_MAX;
+      out.size = SIZE_MAX;
       return true;
     }
     default:

@@ -23,13 +23,14 @@ bool argsdubl(Node* n, double& out);
 // A C string argument: a byte string (its payload up to the first zero byte),
 // a text (its stored form, brackets included; a joined text is viewed through
 // its flat form), or an integer taken as the address of memory the program
-// manages. `keep` holds whatever owns the bytes for as long as the view is used;
-// `room` is how many bytes from `text` on belong to the value (its payload or
-// its stored text), unbounded for an address.
+// manages. `keep` holds whatever owns the bytes for as long as the view is used.
+// `size` is how many bytes the value itself holds from `text` on (a byte
+// string's whole payload, zero bytes included; a text's stored form), or
+// SIZE_MAX for an address, whose extent only the program knows.
 struct ArgsCstr {
   Hand keep;
   const char* text = nullptr;
-  size_t room = SIZE_MAX;
+  size_t size = SIZE_MAX;
 };
 bool argscstr(Node* n, ArgsCstr& out);
 

@@ -215,7 +215,7 @@ Hand sockclos(Args a) {
 // more bytes than it holds; an address is the program's own business.
 bool sockdata(Node* data, Node* length, ArgsCstr& view, int64_t& size) {
   return argscstr(data, view) && argsntgr(length, size) &&
-         (view.room == SIZE_MAX || (size >= 0 && static_cast<uint64_t>(size) <= view.room));
+         (view.size == SIZE_MAX || (size >= 0 && static_cast<uint64_t>(size) <= view.size));
 }
 
 // A peer that has gone makes send fail with EPIPE; it never ends the process.

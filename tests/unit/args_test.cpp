@@ -74,17 +74,17 @@ TEST(Args, CStringViews) {
   ArgsCstr v;
   ASSERT_TRUE(argscstr(argspost(std::string("hi\0there", 8)).n, v));
   EXPECT_STREQ(v.text, "hi");
-  EXPECT_EQ(v.room, 8u);  // the whole payload, past its zero byte
+  EXPECT_EQ(v.size, 8u);  // the whole payload, past its zero byte
   ASSERT_TRUE(argscstr(leaf("[abc]").n, v));
   EXPECT_STREQ(v.text, "[abc]");
-  EXPECT_EQ(v.room, 5u);
+  EXPECT_EQ(v.size, 5u);
   ASSERT_TRUE(argscstr(nodeappl(leaf("[ab]"), leaf("[c]")).n, v));
   EXPECT_STREQ(v.text, "[ab[c]]");
-  EXPECT_EQ(v.room, 7u);
+  EXPECT_EQ(v.size, 7u);
   char own[] = "mine";
   ASSERT_TRUE(argscstr(leaf(std::to_string(reinterpret_cast<intptr_t>(own)).c_str()).n, v));
   EXPECT_EQ(v.text, own);
-  EXPECT_EQ(v.room, SIZE_MAX);  // the program's own memory: no bound known
+  EXPECT_EQ(v.size, SIZE_MAX);  // the program's own memory: no bound known
   for (const char* refused : {"007", "H"}) EXPECT_FALSE(argscstr(leaf(refused).n, v)) << refused;
   EXPECT_FALSE(argscstr(argsreal(1.0).n, v));
 }
