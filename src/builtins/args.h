@@ -22,11 +22,12 @@ bool argsdubl(Node* n, double& out);
 
 // A C string argument: a byte string (its payload up to the first zero byte),
 // a text (its stored form, brackets included; a joined text is viewed through
-// its flat form), or an integer taken as the address of memory the program
-// manages. `keep` holds whatever owns the bytes for as long as the view is used.
-// `size` is how many bytes the value itself holds from `text` on (a byte
-// string's whole payload, zero bytes included; a text's stored form), or
-// SIZE_MAX for an address, whose extent only the program knows.
+// its flat form, refused when too large to write out), or an integer taken as
+// the address of memory the program manages. `keep` holds whatever owns the
+// bytes for as long as the view is used. `size` is how many bytes the value
+// itself holds from `text` on (a byte string's whole payload, zero bytes
+// included; a text's stored form), or SIZE_MAX for an address, whose extent
+// only the program knows.
 struct ArgsCstr {
   Hand keep;
   const char* text = nullptr;
@@ -36,7 +37,7 @@ bool argscstr(Node* n, ArgsCstr& out);
 
 // Results.
 Hand argsreal(double d);                // the real leaf of a double
-Hand argspost(std::string_view bytes);  // the byte string of these bytes
+Hand argspost(std::string_view bytes);  // the byte string of these bytes ("Z" beyond memory)
 const Hand& argstruth(bool b);          // "K" or "H"
 const Hand& argsnone();                 // "Z": an argument was refused
 const Hand& argsdone();                 // "I": done for its effect

@@ -7,6 +7,9 @@
 // own (dead) header words and freed in a loop.
 #include "graph/node.h"
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <cstring>
 
@@ -82,6 +85,20 @@ inline void appldel(Node* n) { blockdel(n, sizeof(Appl)); }
 
 bool isdigit(unsigned char c) { return c >= '0' && c <= '9'; }
 
+// The length cache of a new digit or "[" leaf. Short ones know their length from
+// birth; a long "[" text that holds a zero byte must too, because measuring it up
+// to its terminating zero would cut it short.
+void lengseal(Node* n, size_t size) {
+  const char* t = nodetext(n);
+  unsigned char first = size ? static_cast<unsigned char>(t[0]) : 0;
+  if (!isdigit(first) && first != '[') return;
+  if (size < 65536) {
+    nodesetc(n, size);
+  } else if (first == '[' && size < (size_t{1} << 26) && std::memchr(t, 0, size)) {
+    nodesetc(n, size);
+  }
+}
+
 }  // namespace
 
 void nodeseta(Node* n, int s) {
@@ -101,8 +118,27 @@ Node* nodenewl(const char* text, size_t size) {
   char* dst = reinterpret_cast<char*>(n + 1);
   if (size) std::memcpy(dst, text, size);
   dst[size] = 0;
-  unsigned char first = size ? static_cast<unsigned char>(text[0]) : 0;
-  if ((isdigit(first) || first == '[') && size < 65536) nodesetc(n, size);
+  lengseal(n, size);
+  return n;
+}
+
+Node* nodeglue(const std::string_view* parts, size_t count) {
+  size_t size = 0;
+  for (size_t i = 0; i < count; ++i) size += parts[i].size();
+  if (size > NODE_LEAF_MOST) return nullptr;
+  size_t bytes = size + 9 + sizeof(uint64_t);
+  auto* block = static_cast<uint64_t*>(bytes > 4096 ? std::malloc(bytes) : blocknew(bytes));
+  if (!block) return nullptr;
+  block[0] = bytes;
+  Node* n = reinterpret_cast<Node*>(block + 1);
+  n->head = NODE_LEAF;
+  char* dst = reinterpret_cast<char*>(n + 1);
+  for (size_t i = 0; i < count; ++i) {
+    if (!parts[i].empty()) std::memcpy(dst, parts[i].data(), parts[i].size());
+    dst += parts[i].size();
+  }
+  *dst = 0;
+  lengseal(n, size);
   return n;
 }
 
@@ -169,6 +205,17 @@ std::string_view nodeview(Node* n) {
     return {t, len};
   }
   return {t, std::strlen(t)};
+}
+
+bool nodefits(uint64_t count, uint64_t each) {
+  static const uint64_t most = [] {
+    uint64_t phys = static_cast<uint64_t>(sysconf(_SC_PHYS_PAGES)) * static_cast<uint64_t>(sysconf(_SC_PAGESIZE));
+    rlimit lim{};
+    if (getrlimit(RLIMIT_AS, &lim) == 0 && lim.rlim_cur != RLIM_INFINITY && lim.rlim_cur < phys) phys = lim.rlim_cur;
+    return phys;
+  }();
+  if (each && count > most / each) return false;
+  return true;
 }
 
 // ---- handles ----

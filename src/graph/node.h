@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -149,6 +150,16 @@ struct Hand {
 };
 
 Hand nodeleaf(std::string_view text);  // a leaf of exactly these bytes
+// A leaf of the pieces' bytes one after another, copied once; null when the
+// heap cannot give a block that large (the caller answers "Z" instead of
+// ending the run). Values beyond NODE_LEAF_MOST bytes are refused the same way.
+Node* nodeglue(const std::string_view* parts, size_t count);
+inline Node* nodeglue(std::initializer_list<std::string_view> parts) { return nodeglue(parts.begin(), parts.size()); }
+constexpr size_t NODE_LEAF_MOST = size_t{1} << 34;
+// Whether `count` blocks of `each` bytes could ever be held at once: within the
+// machine's memory and the process's address-space limit. Results that fail it
+// are refused before anything is built.
+bool nodefits(uint64_t count, uint64_t each);
 Hand nodecstr(const char* text);       // a leaf of a C string (asserted non-null: "u")
 Hand nodeappl(Hand func, Hand argu);   // the application (func argu)
 
