@@ -258,6 +258,15 @@ Node* bltnhead(Node* n) {
   return n;
 }
 
+// The application form of a row registered through bltnputs: its arguments
+// handed to the row's implementation on arguments.
+Hand bltnpass(Hand appl) {
+  const BltnRow* row = bltnfind(nodetext(bltnhead(appl.n)));
+  Node* args[8];
+  bltnargs(appl, row->arity, args);
+  return row->fast(args);
+}
+
 }  // namespace
 
 Hand bltnnone(Hand appl) { return bltnmiss(std::string("the builtin ") + nodetext(bltnhead(appl.n))); }
@@ -278,6 +287,13 @@ BltnTabl& bltntabl() {
   if (table.empty()) {
     for (const BltnName& row : kRows) table[row.name] = BltnRow{row.arity, bltnnone, nullptr};
     bltnoper(table);
+    bltnmemo(table);
+    bltncstr(table);
+    bltnmath(table);
+    bltnseqn(table);
+    bltnconv(table);
+    bltnstdo(table);
+    bltnproc(table);
     bltnsock(table);
   }
   return table;
@@ -287,6 +303,15 @@ const BltnRow* bltnfind(std::string_view name) {
   BltnTabl& t = bltntabl();
   auto iter = t.find(name);
   return iter == t.end() ? nullptr : &iter->second;
+}
+
+void bltnputs(BltnTabl& t, std::span<const BltnPair> rows) {
+  for (const BltnPair& pair : rows) {
+    auto iter = t.find(pair.name);
+    QASSERT(iter != t.end(), "bltnfind(name)");
+    iter->second.func = bltnpass;
+    iter->second.fast = pair.fast;
+  }
 }
 
 void bltnargs(const Hand& appl, int arity, Node** args) {

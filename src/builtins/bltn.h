@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <map>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -42,6 +43,40 @@ Hand bltnnone(Hand appl);
 // first, borrowed from the application.
 void bltnargs(const Hand& appl, int arity, Node** args);
 
+// A family's implementation of one row, on the arguments alone.
+struct BltnPair {
+  const char* name;
+  BltnFast fast;
+};
+// Gives each named row (which must be in the table) its implementation, both
+// on the arguments alone and through the application.
+void bltnputs(BltnTabl& t, std::span<const BltnPair> rows);
+
+// The calling convention's form of a builtin whose result depends on its
+// arguments alone: the arguments fetched from the application.
+template <BltnFast fast, int arity>
+Hand bltnappl(Hand appl) {
+  Node* args[arity > 0 ? arity : 1];
+  bltnargs(appl, arity, args);
+  return fast(args);
+}
+
+// Sets a row to such a builtin, both ways of calling it.
+template <BltnFast fast, int arity>
+void bltnfast(BltnTabl& t, const char* name) {
+  BltnRow& row = t[name];
+  QASSERT(row.arity == arity, "row.arity==arity");
+  row.func = bltnappl<fast, arity>;
+  row.fast = fast;
+}
+
 // Families register their rows here; each family file defines one of these.
 void bltnoper(BltnTabl& t);  // arithmetic and comparison operators
+void bltnseqn(BltnTabl& t);  // sequences: cats flip rank look into cork tail leaf left rght
+void bltnconv(BltnTabl& t);  // conversions: type real init rows lord lots tern raws
+void bltnmemo(BltnTabl& t);  // raw memory: the heap, byte blocks, loads and stores
+void bltncstr(BltnTabl& t);  // C strings and number parsing
+void bltnmath(BltnTabl& t);  // mathematics, random numbers, character classes
+void bltnstdo(BltnTabl& t);  // standard I/O, files and directories
+void bltnproc(BltnTabl& t);  // time, environment, process and error numbers
 void bltnsock(BltnTabl& t);  // sockets, byte order, address information

@@ -1,100 +1,311 @@
 // The operator builtins behind the prelude's operator bytes: plus dash mult
 // over cent powa (arithmetic), less gteq same diff (comparison), buck and wave
 // (prefix "$" and "~"). Each classifies its operands first: iron answers "Z";
-// values of different kinds compare by the kind order
-// post < real < integer < dyad < zits.
+// numbers of different kinds compute as reals; values of different kinds
+// compare by the kind order post < real < integer < dyad < zits.
+#include <cmath>
+#include <limits>
+
 #include "builtins/bltn.h"
 #include "graph/atom.h"
+#include "values/bits.h"
+#include "values/crcl.h"
 #include "values/kind.h"
 #include "values/ntgr.h"
+#include "values/rake.h"
+#include "values/shot.h"
+#include "values/true.h"
 
 namespace {
 
 const Hand& truth(bool b) { return atomleaf(b ? 'K' : 'H'); }
+const Hand& none() { return atomleaf('Z'); }
 
 // Kinds are declared in the order in which values of different kinds compare.
 int kindrank(Kind k) { return static_cast<int>(k); }
 
-using NtgrOper = Hand (*)(const Hand&, const Hand&);
+enum Oper { PLUS, DASH, MULT, OVER, CENT, POWA };
 
-// Two-operand arithmetic; the kinds other than integers have no arithmetic
-// in this build and answer "Z".
-template <NtgrOper op>
-Hand operarit(Node* const* a) {
-  if (kindtell(a[0]) == Kind::integer && kindtell(a[1]) == Kind::integer) {
-    Hand x(a[0]), y(a[1]);
-    return op(x, y);
+// The raw text of a text: a view into the leaf, or into `keep` for a joined
+// text written out; false when it is too large to write out.
+bool rawtext(Node* p, std::string& keep, std::string_view& raw) {
+  if (nodegetu(p)) {
+    raw = shotraws(p);
+    return true;
   }
-  return atomleaf('Z');
+  if (!shotflat(p, keep)) return false;
+  raw = std::string_view(keep).substr(1, keep.size() - 2);
+  return true;
+}
+
+// The bytes of a byte string or text, as `dash` and `mult` count them.
+bool seqbytes(Node* p, Kind k, std::string& keep, std::string_view& s) {
+  if (k == Kind::post) {
+    s = crclload(p);
+    return true;
+  }
+  return rawtext(p, keep, s);
+}
+
+Hand seqmake(Kind k, std::string_view s) {
+  if (k == Kind::post) return crclmake(s);
+  // Cutting bytes off a text must not split one of its elements.
+  if (!shotbals(s)) return none();
+  return shotmake(s);
+}
+
+// dash and mult of a byte string or text x and an integer y.
+Hand opercount(Oper op, Node* x, Kind kx, Node* y) {
+  int64_t n = ntgrsign(Hand(y));
+  std::string keep;
+  std::string_view s;
+  if (!seqbytes(x, kx, keep, s)) return none();
+  uint64_t len = s.size();
+  if (op == DASH) {
+    uint64_t k = n < 0 ? uint64_t{0} - static_cast<uint64_t>(n) : static_cast<uint64_t>(n);
+    if (k > len) return none();
+    if (k == len) return seqmake(kx, {});
+    return seqmake(kx, n > 0 ? s.substr(k) : s.substr(0, len - k));
+  }
+  if (n < 0) return none();
+  uint64_t count = static_cast<uint64_t>(n);
+  if (count == 0 || len == 0) return seqmake(kx, {});
+  if (count > NODE_LEAF_MOST / len) return none();  // could never fit in memory
+  std::string out;
+  out.reserve(count * len);
+  // From the highest set bit of the count down: double, and add one copy for each set bit.
+  out.append(s);
+  for (int b = 62 - __builtin_clzll(count); b >= 0; --b) {
+    out.append(out);
+    if ((count >> b) & 1) out.append(s);
+  }
+  return seqmake(kx, out);
+}
+
+Hand realarit(Oper op, double a, double b) {
+  switch (op) {
+    case PLUS: return truemake(a + b);
+    case DASH: return truemake(a - b);
+    case MULT: return truemake(a * b);
+    case OVER: return truemake(a / b);
+    case CENT: return truemake(std::fmod(a, b));
+    case POWA: return truemake(std::pow(a, b));
+  }
+  return none();
+}
+
+Hand ntgrarit(Oper op, const Hand& x, const Hand& y) {
+  switch (op) {
+    case PLUS: return ntgrplus(x, y);
+    case DASH: return ntgrdash(x, y);
+    case MULT: return ntgrmult(x, y);
+    case OVER: return ntgrover(x, y);
+    case CENT: return ntgrcent(x, y);
+    case POWA: return ntgrpowa(x, y);
+  }
+  return none();
+}
+
+template <Oper op>
+Hand operarit(Node* const* a) {
+  Node* x = a[0];
+  Node* y = a[1];
+  Kind kx = kindtell(x), ky = kindtell(y);
+  if (kx == Kind::iron || ky == Kind::iron) return none();
+  if ((op == DASH || op == MULT) && (kx == Kind::post || kx == Kind::zits) && ky == Kind::integer)
+    return opercount(op, x, kx, y);
+  if (kx != ky) {
+    if (kx == Kind::post || kx == Kind::zits || ky == Kind::post || ky == Kind::zits) return none();
+    double dx, dy;
+    if (!truecast(x, dx) || !truecast(y, dy)) return none();
+    return realarit(op, dx, dy);
+  }
+  switch (kx) {
+    case Kind::real:
+      return realarit(op, truegetd(x), truegetd(y));
+    case Kind::integer:
+      return ntgrarit(op, Hand(x), Hand(y));
+    case Kind::dyad: {
+      if (op != PLUS && op != DASH) return none();
+      std::string rx, ry;
+      if (!dyadrake(Hand(x), rx) || !dyadrake(Hand(y), ry)) return none();
+      return raketext(op == PLUS ? rakeplus(rx, ry) : rakedash(rx, ry));
+    }
+    case Kind::post: {
+      if (op != PLUS) return none();
+      Node* n = crclglue({crclload(x), crclload(y)});
+      return n ? Hand(n) : none();
+    }
+    case Kind::zits: {
+      if (op == DASH) return Hand(x)(Hand(y));  // the joined text: y becomes x's last element
+      if (op != PLUS) return none();
+      std::string kx2, ky2;
+      std::string_view sx, sy;
+      if (!rawtext(x, kx2, sx) || !rawtext(y, ky2, sy)) return none();
+      return shotmake(sx, sy);
+    }
+    case Kind::iron:
+      break;
+  }
+  return none();
+}
+
+// The order of two values of one kind: -1, 0, 1, or 2 when they are unordered
+// (a NaN, the empty dyad shape), 3 when an operand names no value.
+int sameorder(Kind k, Node* x, Node* y) {
+  switch (k) {
+    case Kind::real: {
+      double a = truegetd(x), b = truegetd(y);
+      if (std::isnan(a) || std::isnan(b)) return 2;
+      return a < b ? -1 : a > b ? 1 : 0;
+    }
+    case Kind::integer: {
+      Hand lt = ntgrless(Hand(x), Hand(y));
+      if (nodefrst(lt) == 'Z') return 3;
+      if (nodefrst(lt) == 'K') return -1;
+      return 1;  // not less: at least (only less and at least are asked)
+    }
+    case Kind::dyad: {
+      std::string rx, ry;
+      if (!dyadrake(Hand(x), rx) || !dyadrake(Hand(y), ry)) return 3;
+      if (rakeempt(rx) || rakeempt(ry)) return 2;
+      return rakecomp(rx, ry);
+    }
+    case Kind::post:
+      return shotcomp(crclload(x), crclload(y));
+    case Kind::zits: {
+      std::string kx, ky;
+      std::string_view sx, sy;
+      if (!rawtext(x, kx, sx) || !rawtext(y, ky, sy)) return 3;
+      return shotcomp(sx, sy);
+    }
+    case Kind::iron:
+      break;
+  }
+  return 3;
 }
 
 // less (wantless) or gteq.
 template <bool wantless>
 Hand opercomp(Node* const* a) {
   Kind kx = kindtell(a[0]), ky = kindtell(a[1]);
-  if (kx == Kind::iron || ky == Kind::iron) return atomleaf('Z');
+  if (kx == Kind::iron || ky == Kind::iron) return none();
   if (kx != ky) return truth(wantless ? kindrank(kx) < kindrank(ky) : kindrank(kx) > kindrank(ky));
-  if (kx == Kind::integer) {
-    Hand x(a[0]), y(a[1]);
-    return wantless ? ntgrless(x, y) : ntgrgteq(x, y);
-  }
-  return atomleaf('Z');
+  int c = sameorder(kx, a[0], a[1]);
+  if (c == 3) return none();
+  if (c == 2) return truth(false);
+  return truth(wantless ? c < 0 : c >= 0);
+}
+
+// The digit text of a dyad's bit sequence; "" when a list form names none.
+std::string dyadtext(Node* p) {
+  if (nodegetu(p)) return std::string(nodeview(p));
+  std::string b = bitsvalu(Hand(p));
+  return b.empty() ? std::string() : bitstext(b);
 }
 
 // same (wantsame) or diff.
 template <bool wantsame>
 Hand opersame(Node* const* a) {
-  Kind kx = kindtell(a[0]), ky = kindtell(a[1]);
-  if (kx == Kind::iron || ky == Kind::iron) return atomleaf('Z');
+  Node* x = a[0];
+  Node* y = a[1];
+  Kind kx = kindtell(x), ky = kindtell(y);
+  if (kx == Kind::iron || ky == Kind::iron) return none();
   if (kx != ky) return truth(!wantsame);
-  if (kx == Kind::integer) {
-    Hand x(a[0]), y(a[1]);
-    bool equal = x == y || ntgrtext(x) == ntgrtext(y);
-    return truth(equal == wantsame);
+  bool equal = false;
+  switch (kx) {
+    case Kind::integer: {
+      Hand hx(x), hy(y);
+      equal = x == y || ntgrtext(hx) == ntgrtext(hy);
+      break;
+    }
+    case Kind::dyad:
+      equal = x == y || dyadtext(x) == dyadtext(y);
+      break;
+    case Kind::real:
+      equal = truegetd(x) == truegetd(y);
+      break;
+    case Kind::post:
+      equal = crclload(x) == crclload(y);
+      break;
+    case Kind::zits: {
+      if (x == y) {
+        equal = true;
+        break;
+      }
+      std::string kx2, ky2;
+      std::string_view sx, sy;
+      if (!rawtext(x, kx2, sx) || !rawtext(y, ky2, sy)) return none();
+      equal = sx == sy;
+      break;
+    }
+    case Kind::iron:
+      break;
   }
-  return atomleaf('Z');
+  return truth(equal == wantsame);
 }
 
 Hand operbuck(Node* const* a) {
-  Hand x(a[0]);
-  if (kindtell(x) == Kind::integer) return truth(ntgrnneg(x));
-  return atomleaf('Z');
+  Node* x = a[0];
+  switch (kindtell(x)) {
+    case Kind::post: {
+      std::string_view p = crclload(x);
+      return p.empty() ? none() : crclunit(static_cast<unsigned char>(p[0]));
+    }
+    case Kind::real:
+      return truth(!std::signbit(truegetd(x)));
+    case Kind::integer:
+      return truth(ntgrnneg(Hand(x)));
+    case Kind::dyad: {
+      std::string r;
+      if (!dyadrake(Hand(x), r)) return none();
+      return truth(rakesign(r));
+    }
+    case Kind::zits:
+      return shotleaf(x) ? none() : shotfrnt(x);
+    case Kind::iron:
+      break;
+  }
+  return none();
 }
 
 Hand operwave(Node* const* a) {
-  Hand x(a[0]);
-  if (kindtell(x) == Kind::integer) return ntgrnega(x);
-  return atomleaf('Z');
-}
-
-// The calling convention's form: the arguments fetched from the application.
-template <BltnFast fast, int arity>
-Hand operappl(Hand appl) {
-  Node* args[arity];
-  bltnargs(appl, arity, args);
-  return fast(args);
-}
-
-template <BltnFast fast, int arity>
-void operset(BltnTabl& t, const char* name) {
-  BltnRow& row = t[name];
-  row.func = operappl<fast, arity>;
-  row.fast = fast;
+  Node* x = a[0];
+  switch (kindtell(x)) {
+    case Kind::post: {
+      std::string_view p = crclload(x);
+      return p.empty() ? none() : crclmake(p.substr(1));
+    }
+    case Kind::real:
+      return truemake(-truegetd(x));
+    case Kind::integer:
+      return ntgrnega(Hand(x));
+    case Kind::dyad: {
+      std::string r;
+      if (!dyadrake(Hand(x), r)) return none();
+      return raketext(rakenega(std::move(r)));
+    }
+    case Kind::zits:
+      return shotleaf(x) ? none() : shotlast(x);
+    case Kind::iron:
+      break;
+  }
+  return none();
 }
 
 }  // namespace
 
 void bltnoper(BltnTabl& t) {
-  operset<operarit<ntgrplus>, 2>(t, "plus");
-  operset<operarit<ntgrdash>, 2>(t, "dash");
-  operset<operarit<ntgrmult>, 2>(t, "mult");
-  operset<operarit<ntgrover>, 2>(t, "over");
-  operset<operarit<ntgrcent>, 2>(t, "cent");
-  operset<operarit<ntgrpowa>, 2>(t, "powa");
-  operset<opercomp<true>, 2>(t, "less");
-  operset<opercomp<false>, 2>(t, "gteq");
-  operset<opersame<true>, 2>(t, "same");
-  operset<opersame<false>, 2>(t, "diff");
-  operset<operbuck, 1>(t, "buck");
-  operset<operwave, 1>(t, "wave");
+  bltnfast<operarit<PLUS>, 2>(t, "plus");
+  bltnfast<operarit<DASH>, 2>(t, "dash");
+  bltnfast<operarit<MULT>, 2>(t, "mult");
+  bltnfast<operarit<OVER>, 2>(t, "over");
+  bltnfast<operarit<CENT>, 2>(t, "cent");
+  bltnfast<operarit<POWA>, 2>(t, "powa");
+  bltnfast<opercomp<true>, 2>(t, "less");
+  bltnfast<opercomp<false>, 2>(t, "gteq");
+  bltnfast<opersame<true>, 2>(t, "same");
+  bltnfast<opersame<false>, 2>(t, "diff");
+  bltnfast<operbuck, 1>(t, "buck");
+  bltnfast<operwave, 1>(t, "wave");
 }

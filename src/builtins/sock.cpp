@@ -11,11 +11,8 @@
 // and has ai_addr before ai_canonname. getaddrinfo copies the platform's list
 // into one block of our own and frees the platform's at once; freeaddrinfo
 // frees only blocks that getaddrinfo handed out, each once.
-#include "builtins/sock.h"
-
 #include <arpa/inet.h>
 #include <netdb.h>
-#include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -106,7 +103,7 @@ char* infocopy(const addrinfo* list) {
 Hand sockgait(Args a) {
   ArgsCstr host, serv;
   void *hints, *cell;
-  if (!argscstr(a[0], host) || !argscstr(a[1], serv) || !argspntr(a[2], hints) || !argspntr(a[3], cell) || !cell)
+  if (!argscstr(a[0], host) || !argscstr(a[1], serv) || !argspntr(a[2], hints) || !argsaddr(a[3], cell))
     return argsnone();
   addrinfo want{};
   if (hints) {
@@ -275,7 +272,7 @@ Hand socknami(Args a) {
 Hand sockhost(Args a) {
   void* buffer;
   int64_t size;
-  if (!argspntr(a[0], buffer) || !argsntgr(a[1], size) || !buffer) return argsnone();
+  if (!argsaddr(a[0], buffer) || !argsntgr(a[1], size)) return argsnone();
   return ntgrfrom(::gethostname(static_cast<char*>(buffer), static_cast<size_t>(size)));
 }
 
@@ -284,8 +281,7 @@ Hand sockhost(Args a) {
 Hand sockntop(Args a) {
   int64_t family, size;
   void *binary, *buffer;
-  if (!argsntgr(a[0], family) || !argspntr(a[1], binary) || !argspntr(a[2], buffer) || !argsntgr(a[3], size) ||
-      !binary || !buffer)
+  if (!argsntgr(a[0], family) || !argsaddr(a[1], binary) || !argsaddr(a[2], buffer) || !argsntgr(a[3], size))
     return argsnone();
   const char* text =
       ::inet_ntop(static_cast<int>(family), binary, static_cast<char*>(buffer), static_cast<socklen_t>(size));
@@ -297,8 +293,7 @@ Hand sockntop(Args a) {
 Hand sockpton(Args a) {
   int64_t family;
   void *text, *binary;
-  if (!argsntgr(a[0], family) || !argspntr(a[1], text) || !argspntr(a[2], binary) || !text || !binary)
-    return argsnone();
+  if (!argsntgr(a[0], family) || !argsaddr(a[1], text) || !argsaddr(a[2], binary)) return argsnone();
   return ntgrfrom(::inet_pton(static_cast<int>(family), static_cast<const char*>(text), binary));
 }
 
@@ -323,20 +318,6 @@ Hand sockcnst(Args) {
 
 // ---- registration ----
 
-template <BltnFast fast, int arity>
-Hand sockappl(Hand appl) {
-  Node* args[arity > 0 ? arity : 1];
-  bltnargs(appl, arity, args);
-  return fast(args);
-}
-
-template <BltnFast fast, int arity>
-void sockset(BltnTabl& t, const char* name) {
-  BltnRow& row = t[name];
-  row.func = sockappl<fast, arity>;
-  row.fast = fast;
-}
-
 // Rows that reach descriptors, the network or the resolver. The fuzz build
 // runs random programs, which must not close its files, wait on a socket for
 // ever or send anything anywhere: there these rows answer "Z".
@@ -347,48 +328,38 @@ Hand sockfuel(Args) { return argsnone(); }
 template <BltnFast fast, int arity>
 void sockwire(BltnTabl& t, const char* name) {
 #ifdef QEL_FUEL
-  sockset<sockfuel, arity>(t, name);
+  bltnfast<sockfuel, arity>(t, name);
 #else
-  sockset<fast, arity>(t, name);
+  bltnfast<fast, arity>(t, name);
 #endif
 }
 
 }  // namespace
 
-void sockstrt() {
-  // A handler rather than ignoring the signal: an ignored signal would stay
-  // ignored in programs that qel starts, a handled one does not.
-  struct sigaction act {};
-  act.sa_handler = [](int) {};
-  act.sa_flags = SA_RESTART;
-  sigemptyset(&act.sa_mask);
-  sigaction(SIGPIPE, &act, nullptr);
-}
-
 void bltnsock(BltnTabl& t) {
-  sockset<sockcnst<48>, 0>(t, "addrinfo");
-  sockset<sockcnst<AF_UNSPEC>, 0>(t, "af_unspec");
-  sockset<sockcnst<AI_PASSIVE>, 0>(t, "ai_passive");
-  sockset<sockcnst<520>, 0>(t, "fd_set");
-  sockset<sockcnst<SOCK_STREAM>, 0>(t, "sock_stream");
+  bltnfast<sockcnst<48>, 0>(t, "addrinfo");
+  bltnfast<sockcnst<AF_UNSPEC>, 0>(t, "af_unspec");
+  bltnfast<sockcnst<AI_PASSIVE>, 0>(t, "ai_passive");
+  bltnfast<sockcnst<520>, 0>(t, "fd_set");
+  bltnfast<sockcnst<SOCK_STREAM>, 0>(t, "sock_stream");
   sockwire<sockclos, 1>(t, "closesocket");
-  sockset<sockfrai, 1>(t, "freeaddrinfo");
-  sockset<sockgaie, 1>(t, "gai_strerror");
-  sockset<sockordr<true, true>, 1>(t, "htonl");
-  sockset<sockordr<false, true>, 1>(t, "htons");
-  sockset<sockordr<true, false>, 1>(t, "ntohl");
-  sockset<sockordr<false, false>, 1>(t, "ntohs");
-  sockset<sockhost, 2>(t, "gethostname");
+  bltnfast<sockfrai, 1>(t, "freeaddrinfo");
+  bltnfast<sockgaie, 1>(t, "gai_strerror");
+  bltnfast<sockordr<true, true>, 1>(t, "htonl");
+  bltnfast<sockordr<false, true>, 1>(t, "htons");
+  bltnfast<sockordr<true, false>, 1>(t, "ntohl");
+  bltnfast<sockordr<false, false>, 1>(t, "ntohs");
+  bltnfast<sockhost, 2>(t, "gethostname");
   sockwire<socklist, 2>(t, "listen");
   sockwire<sockshut, 2>(t, "shutdown");
   sockwire<sockaccp, 3>(t, "accept");
   sockwire<sockbind, 3>(t, "bind");
   sockwire<sockconn, 3>(t, "connect");
   sockwire<sockpeer, 3>(t, "getpeername");
-  sockset<sockpton, 3>(t, "inet_pton");
+  bltnfast<sockpton, 3>(t, "inet_pton");
   sockwire<sockopen, 3>(t, "socket");
   sockwire<sockgait, 4>(t, "getaddrinfo");
-  sockset<sockntop, 4>(t, "inet_ntop");
+  bltnfast<sockntop, 4>(t, "inet_ntop");
   sockwire<sockrecv, 4>(t, "recv");
   sockwire<socksend, 4>(t, "send");
   sockwire<sockopts, 5>(t, "setsockopt");

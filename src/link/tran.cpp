@@ -209,7 +209,9 @@ bool trannams(const std::string& name, Hand body) {
 
 Hand tranintn(const Hand& tree) {
   Pool& pool = poolget();
-  return treemaps<false>(
+  // A part shared by several parents is interned once: the cost follows the
+  // distinct nodes, not the paths to them.
+  return treemaps<true>(
       tree.n,
       [&](Node* n) {
         std::string_view text = nodeview(n);

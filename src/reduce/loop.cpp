@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "driver/stat.h"
 #include "front/prel.h"
 #include "graph/atom.h"
 #include "link/chck.h"
@@ -97,6 +98,7 @@ void loopretn(Loop& m) {
       m.expr = nodeappl(Hand::adopt(f.part), std::move(m.expr));
       break;
     case Kont::Bind: {
+      statrule(Rule::Wing);
       Hand binder = Hand::adopt(f.part);
       m.expr = redxsubs(Hand::adopt(f.body), std::move(m.expr), nodefrst(binder));
       break;

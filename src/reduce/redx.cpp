@@ -3,7 +3,9 @@
 //   builtin name         -> the builtin's implementation, given the application
 //   "{" H V M            -> M with V for H once V is a value (else evaluate V first)
 //   "\\" W B U           -> B with U for W
-//   text, byte string, real applied to y -> unfolded into combinators
+//   text applied to y    -> y (X J) (its list form); V front last for y "G"
+//   byte string          -> "Z", the bit tree of its byte, or V front-part back-part
+//   real applied to y    -> (the tree of its 64 bits) y
 //   "]N" a               -> a becomes the remembered value of the constant N
 //   defined name         -> its definition with the arguments put in
 //   digit leaf y         -> "0" y = K y; otherwise V head-bit tail
@@ -20,11 +22,15 @@
 #include <vector>
 
 #include "builtins/bltn.h"
+#include "driver/stat.h"
 #include "front/prel.h"
 #include "graph/atom.h"
 #include "link/load.h"
 #include "reduce/self.h"
 #include "values/bits.h"
+#include "values/crcl.h"
+#include "values/shot.h"
+#include "values/true.h"
 
 namespace {
 
@@ -256,6 +262,7 @@ Hand stockrewr(unsigned char c, Node* const* a) {
 // A defined name or constant t, whose oath entry is d.
 Hand redxname(std::string_view t, Node* d, Node* const* args, int argc) {
   if (argc > 0 || selflamb(d)) {
+    statrule(t.size() == 1 && selfnatb(static_cast<unsigned char>(t[0])) ? Rule::Native : Rule::Definition);
     Node* vals[26];
     uint32_t mask = 0;
     int used = 0;
@@ -275,6 +282,7 @@ Hand redxname(std::string_view t, Node* d, Node* const* args, int argc) {
     return substall(d, vals, mask);
   }
   // A constant: evaluated once under a memo marker, or at every use when unshared.
+  statrule(Rule::Constant);
   if (selfdone(d)) return Hand(d);
   auto bite = bike.find(t);
   if (bite == bike.end()) {
@@ -321,6 +329,26 @@ Hand bltncall(const BltnRow* row, Hand appl, Node* const* args, int argc, bool h
   return result;
 }
 
+// A text applied to y. The empty text gives y (X J) K; a y starting with "G" takes
+// the text apart into V front last; any other y gets y (X J) and the list form.
+Hand textunfold(Node* head, Node* y) {
+  Hand xj = atomleaf('X')(atomleaf('J'));
+  if (shotleaf(head)) return Hand(y)(std::move(xj), atomleaf('K'));
+  if (nodefrst(y) == 'G') return atomleaf('V')(shotfrnt(head), shotlast(head));
+  // The list form takes a few cells per byte: refuse one that memory could never hold.
+  if (!nodefits(shotsize(head), 2 * sizeof(Appl))) return atomleaf('Z');
+  return Hand(y)(std::move(xj), shotlist(head));
+}
+
+// A byte string applied to anything: "Z" when empty, the bit tree of its byte
+// when it has one, else V (front part) (back part).
+Hand postunfold(Node* head) {
+  size_t size = crclload(head).size();
+  if (size == 0) return atomleaf('Z');
+  if (size == 1) return crcltree(static_cast<unsigned char>(crclload(head)[0]));
+  return atomleaf('V')(crclfrnt(head), crclback(head));
+}
+
 }  // namespace
 
 bool redxslow = false;
@@ -355,6 +383,7 @@ bool redxtake(Loop& m) {
   int argc = 0;
   while (count > 0) args[argc++] = spine[--count];
   for (int i = 0; i < n; ++i) args[argc++] = m.kont[top - 1 - i].part;
+  statrule(Rule::Native);
   Hand result = stockrewr(info.stock, args);
   for (int i = 0; i < n; ++i) {
     nodedecr(m.kont.back().part);
@@ -389,12 +418,14 @@ void redxrewr(Loop& m) {
 
 void redxcall(Loop& m, Node* head, Node* const* args, int argc, bool held) {
   if (selflitr(head)) {
-    m.expr = bltnmiss("applying a text");
+    statrule(Rule::Unfold);
+    m.expr = textunfold(head, args[0]);
     return;
   }
   unsigned char first = nodefrst(head);
 
   if (first >= '0' && first <= '9') {  // a digit leaf applied to y: the list of its bits
+    statrule(Rule::Unfold);
     if (first == '0' && nodetext(head)[1] == 0) {
       m.expr = atomleaf('K')(Hand(args[0]));
       return;
@@ -405,12 +436,15 @@ void redxcall(Loop& m, Node* head, Node* const* args, int argc, bool held) {
   }
   switch (first) {
     case '(':
-      m.expr = bltnmiss("applying a byte string");
+      statrule(Rule::Unfold);
+      m.expr = postunfold(head);
       return;
     case ' ':
-      m.expr = bltnmiss("applying a real");
+      statrule(Rule::Unfold);
+      m.expr = truetree(truepatt(truegetd(head)))(Hand(args[0]));
       return;
     case ']':
+      statrule(Rule::Constant);
       m.expr = redxmemo(nodeview(head), args[0]);
       return;
     case ')':  // a cycle marker applied to something: its constant needs itself
@@ -421,6 +455,7 @@ void redxcall(Loop& m, Node* head, Node* const* args, int argc, bool held) {
 
   const HeadInfo& info = headinfo(head);
   if (info.bltn) {
+    statrule(Rule::Builtin);
     if (info.bltn->arity != argc) {  // a redefinition changed the arity the analysis saw
       m.expr = atomleaf('Z');
       return;
@@ -434,10 +469,13 @@ void redxcall(Loop& m, Node* head, Node* const* args, int argc, bool held) {
     return;
   }
   if (info.stock && !redxslow) {
+    statrule(Rule::Native);
     m.expr = stockrewr(info.stock, args);
     return;
   }
   if (info.wrap && !redxslow) {
+    statrule(Rule::Definition);
+    statrule(Rule::Builtin);
     if (info.wrap->fast) {
       Hand keep = std::move(m.expr);
       m.expr = info.wrap->fast(args);
@@ -458,6 +496,7 @@ void redxcall(Loop& m, Node* head, Node* const* args, int argc, bool held) {
     uint32_t bit = keybit(nodefrst(binder));
     QASSERT(bit != 0, "k>='a'&&k<='z'");
     if (selfdone(value)) {
+      statrule(Rule::Wing);
       Node* vals[26];
       vals[nodefrst(binder) - 'a'] = value;
       m.expr = substall(args[2], vals, bit);
@@ -469,6 +508,7 @@ void redxcall(Loop& m, Node* head, Node* const* args, int argc, bool held) {
     return;
   }
   if (single && first == '\\') {
+    statrule(Rule::Lambda);
     unsigned char key = nodefrst(args[0]);
     QASSERT(keybit(key) != 0, "k>='a'&&k<='z'");
     Node* vals[26];

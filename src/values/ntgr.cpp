@@ -205,6 +205,54 @@ Hand signleaf(bool neg, const std::string& d) {
   return Hand(nodenewl(d.data() + k, d.size() - k));
 }
 
+// A new leaf for a result of `len` magnitude digits with its sign; the digits
+// go to `digits`, and roomdone closes it.
+Node* roomleaf(bool neg, size_t len, char*& digits) {
+  Node* n = nodemakl(len + neg);
+  char* t = reinterpret_cast<char*>(n + 1);
+  if (neg) t[0] = '0';
+  digits = t + neg;
+  return n;
+}
+
+// Leading zeros of the magnitude go (rare: the lengths given are mostly
+// exact); a zero result is the shared "0".
+Hand roomdone(Node* n, bool neg, size_t len) {
+  char* d = reinterpret_cast<char*>(n + 1) + neg;
+  size_t z = 0;
+  while (z < len && d[z] == '0') ++z;
+  if (z == len) {
+    nodefree(n);
+    return wordmake(0);
+  }
+  if (z) std::memmove(d, d + z, len - z);
+  nodesetl(n, neg + len - z);
+  return Hand(n);
+}
+
+Hand leafsum(bool neg, std::string_view a, std::string_view b) {
+  size_t len = dcmlsumn(a, b);
+  char* d;
+  Node* n = roomleaf(neg, len, d);
+  dcmlsumw(a, b, d, len);
+  return roomdone(n, neg, len);
+}
+
+Hand leafdif(bool neg, std::string_view a, std::string_view b) {
+  char* d;
+  Node* n = roomleaf(neg, a.size(), d);
+  dcmldifw(a, b, d, a.size());
+  return roomdone(n, neg, a.size());
+}
+
+Hand leafmul(bool neg, std::string_view a, uint64_t y) {
+  size_t len = dcmlmuln(a, y);
+  char* d;
+  Node* n = roomleaf(neg, len, d);
+  dcmlmulw(a, y, d, len);
+  return roomdone(n, neg, len);
+}
+
 struct Mpz {
   mpz_t z;
   Mpz() { mpz_init(z); }
@@ -217,9 +265,9 @@ Hand longsum(const Hand& x, const Hand& y, bool minus) {
   Oper a, b;
   if (!operread(x, a) || !operread(y, b)) return nope();
   if (minus && !b.mag.empty()) b.neg = !b.neg;
-  if (a.neg == b.neg) return signleaf(a.neg, dcmladd(a.mag, b.mag));
-  if (dcmlcomp(a.mag, b.mag) < 0) return signleaf(b.neg, dcmlsubt(b.mag, a.mag));
-  return signleaf(a.neg, dcmlsubt(a.mag, b.mag));
+  if (a.neg == b.neg) return leafsum(a.neg, a.mag, b.mag);
+  if (dcmlcomp(a.mag, b.mag) < 0) return leafdif(b.neg, b.mag, a.mag);
+  return leafdif(a.neg, a.mag, b.mag);
 }
 
 Hand longmult(const Hand& x, const Hand& y) {
@@ -227,8 +275,8 @@ Hand longmult(const Hand& x, const Hand& y) {
   if (!operread(x, a) || !operread(y, b)) return nope();
   if (a.mag.empty() || b.mag.empty()) return wordmake(0);
   bool neg = a.neg != b.neg;
-  if (b.mag.size() <= DCML_WORD) return signleaf(neg, dcmlmuls(a.mag, dcmlword(b.mag)));
-  if (a.mag.size() <= DCML_WORD) return signleaf(neg, dcmlmuls(b.mag, dcmlword(a.mag)));
+  if (b.mag.size() <= DCML_WORD) return leafmul(neg, a.mag, dcmlword(b.mag));
+  if (a.mag.size() <= DCML_WORD) return leafmul(neg, b.mag, dcmlword(a.mag));
   Mpz p, q;
   dcmlmpzs(p.z, a.mag);
   dcmlmpzs(q.z, b.mag);

@@ -8,10 +8,6 @@
 
 namespace {
 
-// The families land one by one; while some are missing the test names them
-// and skips. Set this to true once every family is in.
-constexpr bool kEveryFamilyIn = false;
-
 TEST(Bltn, EveryRowHasAnImplementation) {
   const BltnTabl& table = bltntabl();
   ASSERT_EQ(table.size(), 224u);
@@ -22,7 +18,6 @@ TEST(Bltn, EveryRowHasAnImplementation) {
     missing += " " + name;
     ++count;
   }
-  if (!kEveryFamilyIn) GTEST_SKIP() << count << " rows still stop as not available:" << missing;
   EXPECT_EQ(count, 0) << "rows that stop as not available:" << missing;
 }
 

@@ -5,7 +5,6 @@
 // that programs read.
 #include <arpa/inet.h>
 #include <fcntl.h>
-#include <signal.h>
 #include <gtest/gtest.h>
 #include <netdb.h>
 #include <netinet/in.h>
@@ -20,7 +19,6 @@
 
 #include "builtins/args.h"
 #include "builtins/bltn.h"
-#include "builtins/sock.h"
 #include "values/ntgr.h"
 
 namespace {
@@ -67,21 +65,6 @@ TEST(Sock, ByteOrderAndConstants) {
   } constants[] = {
       {"addrinfo", "48"}, {"af_unspec", "0"}, {"ai_passive", "1"}, {"fd_set", "520"}, {"sock_stream", "1"}};
   for (const Constant& c : constants) EXPECT_EQ(text(call(c.builtin, {})), c.want) << c.builtin;
-}
-
-TEST(Sock, AfterStartBrokenPipesFailInsteadOfEndingTheProcess) {
-  sockstrt();
-  int fds[2];
-  ASSERT_EQ(::pipe(fds), 0);
-  ::close(fds[0]);
-  EXPECT_EQ(::write(fds[1], "x", 1), -1);
-  EXPECT_EQ(errno, EPIPE);
-  ::close(fds[1]);
-  // Caught, not ignored: a program started from here gets the default back.
-  struct sigaction now {};
-  ASSERT_EQ(::sigaction(SIGPIPE, nullptr, &now), 0);
-  EXPECT_NE(now.sa_handler, SIG_IGN);
-  EXPECT_NE(now.sa_handler, SIG_DFL);
 }
 
 TEST(Sock, UnknownFamilyGivesMinusOne) {

@@ -148,10 +148,11 @@ TEST(TranIntn, EqualLeavesShareOneNode) {
   EXPECT_TRUE(handfunc(out) == foo2);
   EXPECT_TRUE(handargu(out) == foo2);
   EXPECT_TRUE(tranintn(foo3) == foo2);
-  // Applications are rebuilt even when nothing below them changes, once per occurrence.
+  // Applications are rebuilt even when nothing below them changes, once per
+  // node: a part shared by two parents stays one shared part.
   Hand kept = tranintn(out(out));
   EXPECT_FALSE(handfunc(kept) == out);
-  EXPECT_FALSE(handfunc(kept) == handargu(kept));
+  EXPECT_TRUE(handfunc(kept) == handargu(kept));
   EXPECT_TRUE(handfunc(handfunc(kept)) == foo2);
 }
 

@@ -1,0 +1,450 @@
+// The sequence builtins: cats flip rank look into cork tail leaf left rght.
+// Byte strings, texts, bit sequences (integers and dyads) and reals are all
+// sequences here. A real takes part as the 64 bits of its pattern (look, into,
+// cork) or, when it is an infinity or a NaN, as the bit string its mantissa
+// carries above its lowest set bit, the marker (cats, flip). A joined text
+// counts and reads its elements in the order of its flat form.
+#include <algorithm>
+#include <cstring>
+
+#include "builtins/args.h"
+#include "builtins/bltn.h"
+#include "front/char.h"
+#include "graph/atom.h"
+#include "reduce/self.h"
+#include "values/bits.h"
+#include "values/crcl.h"
+#include "values/kind.h"
+#include "values/ntgr.h"
+#include "values/shot.h"
+#include "values/true.h"
+
+namespace {
+
+const Hand& none() { return atomleaf('Z'); }
+const Hand& truth(bool b) { return atomleaf(b ? 'K' : 'H'); }
+
+inline bool getbit(std::string_view s, uint64_t i) {
+  uint64_t k = i / 8;
+  return k < s.size() && ((static_cast<unsigned char>(s[k]) >> (i % 8)) & 1);
+}
+
+inline void setbit(std::string& s, uint64_t i, bool b) {
+  uint64_t k = i / 8;
+  if (k >= s.size()) s.resize(k + 1, '\0');
+  unsigned char m = static_cast<unsigned char>(1u << (i % 8));
+  s[k] = static_cast<char>(b ? (s[k] | m) : (s[k] & ~m));
+}
+
+void trim(std::string& s) {
+  size_t n = s.size();
+  while (n && s[n - 1] == 0) --n;
+  s.resize(n);
+}
+
+bool isbits(Kind k) { return k == Kind::integer || k == Kind::dyad; }
+
+// The stored bit string of an integer or dyad; false when a list names no sequence.
+bool bitsof(Node* p, std::string& b) {
+  b = bitsvalu(Hand(p));
+  return !b.empty();
+}
+
+// The flat form of a text as a leaf; false when too large.
+bool flatleaf(Node* p, Hand& flat) {
+  flat = shotflap(p);
+  return shotsane(flat.n);
+}
+
+// A truth-value leaf argument: 1 for "K", 0 for "H", -1 otherwise.
+int truthof(Node* v) {
+  if (!nodegetu(v) || nodetext(v)[1] != 0) return -1;
+  return nodefrst(v) == 'K' ? 1 : nodefrst(v) == 'H' ? 0 : -1;
+}
+
+// ---- cats ----
+
+Hand realcats(double x, double y) {
+  uint64_t px = truepatt(x), py = truepatt(y);
+  int i = truemark(px), j = truemark(py);
+  if (i < 0 || j < 0 || (px >> 63) != (py >> 63) || (51 - i) + (51 - j) > 51) return none();
+  uint64_t r = px;
+  auto set = [&r](int bit, bool b) {
+    uint64_t m = uint64_t{1} << bit;
+    r = b ? (r | m) : (r & ~m);
+  };
+  set(i + j - 51, true);
+  for (int k = 0; k <= 50 - j; ++k) set(i - k, (py >> (51 - k)) & 1);
+  return truemake(truefrom(r));
+}
+
+Hand seqncats(Node* const* a) {
+  Node* x = a[0];
+  Node* y = a[1];
+  Kind kx = kindtell(x), ky = kindtell(y);
+  if (kx == Kind::iron || ky == Kind::iron) return none();
+  if (isbits(kx) && isbits(ky)) {
+    std::string bx, by;
+    if (!bitsof(x, bx) || !bitsof(y, by)) return none();
+    return nodeleaf(bitstext(bitscats(bx, by)));
+  }
+  if (kx != ky) return none();
+  switch (kx) {
+    case Kind::zits: {
+      Hand fx, fy;
+      if (!flatleaf(x, fx) || !flatleaf(y, fy)) return none();
+      return shotmake(shotraws(fx.n), shotraws(fy.n));
+    }
+    case Kind::post: {
+      Node* n = crclglue({crclload(x), crclload(y)});
+      return n ? Hand(n) : none();
+    }
+    case Kind::real:
+      return realcats(truegetd(x), truegetd(y));
+    default:
+      return none();
+  }
+}
+
+// ---- flip ----
+
+Hand seqnflip(Node* const* a) {
+  Node* x = a[0];
+  switch (kindtell(x)) {
+    case Kind::post: {
+      std::string p(crclload(x));
+      std::reverse(p.begin(), p.end());
+      return crclmake(p);
+    }
+    case Kind::real: {
+      uint64_t old = truepatt(truegetd(x));
+      int m = truemark(old);
+      if (m < 0) return none();
+      uint64_t r = old;
+      for (int p = m + 1; p <= 51; ++p) {
+        uint64_t bit = uint64_t{1} << p;
+        r = ((old >> (52 + m - p)) & 1) ? (r | bit) : (r & ~bit);
+      }
+      return truemake(truefrom(r));
+    }
+    case Kind::integer:
+    case Kind::dyad: {
+      std::string b;
+      if (!bitsof(x, b)) return none();
+      return nodeleaf(bitstext(bitsflip(b)));
+    }
+    case Kind::zits: {
+      Hand f;
+      if (!flatleaf(x, f)) return none();
+      return shotmake(shotflip(shotraws(f.n)));
+    }
+    case Kind::iron:
+      break;
+  }
+  return none();
+}
+
+// ---- rank ----
+
+Hand seqnrank(Node* const* a) {
+  Node* x = a[0];
+  switch (kindtell(x)) {
+    case Kind::post:
+      return ntgrfrou(crclload(x).size());
+    case Kind::real:
+      return ntgrfrom(8);
+    case Kind::integer:
+    case Kind::dyad: {
+      if (nodegetu(x) && nodefrst(x) != 'K') return ntgrfrou(nodeview(x).size());
+      std::string b;
+      if (!bitsof(x, b)) return none();
+      return ntgrfrou(bitstext(b).size());
+    }
+    case Kind::zits:
+      return ntgrfrou(shotsize(x));
+    case Kind::iron:
+      break;
+  }
+  return none();
+}
+
+// ---- look ----
+
+Hand seqnlook(Node* const* a) {
+  int64_t n;
+  if (!argsntgr(a[0], n)) return none();
+  Node* s = a[1];
+  switch (kindtell(s)) {
+    case Kind::post: {
+      std::string_view p = crclload(s);
+      int64_t size = static_cast<int64_t>(p.size());
+      if (n < -size || n >= size) return none();
+      if (n < 0) n += size;
+      return crclunit(static_cast<unsigned char>(p[static_cast<size_t>(n)]));
+    }
+    case Kind::real: {
+      if (n < -64 || n > 64) return none();
+      if (n < 0) n += 64;
+      return truth(n < 64 && ((truepatt(truegetd(s)) >> n) & 1));
+    }
+    case Kind::integer:
+    case Kind::dyad: {
+      std::string b;
+      if (!bitsof(s, b)) return none();
+      int64_t m = bitssize(b);
+      if (n < -m) return none();
+      if (n < 0) n += m;
+      return truth(n <= m && getbit(b, static_cast<uint64_t>(n)));
+    }
+    case Kind::zits: {
+      Hand f;
+      if (!flatleaf(s, f)) return none();
+      std::string_view raw = shotraws(f.n);
+      std::vector<std::pair<size_t, size_t>> elms = shotelms(raw);
+      int64_t m = static_cast<int64_t>(elms.size());
+      if (n < -m || n >= m) return none();
+      if (n < 0) n += m;
+      std::string_view e = raw.substr(elms[static_cast<size_t>(n)].first, elms[static_cast<size_t>(n)].second);
+      if (e.size() > 1) return nodeleaf(e);
+      std::string_view cell = cellbyte(static_cast<unsigned char>(e[0]));
+      return cell.empty() ? none() : nodeleaf(cell);
+    }
+    case Kind::iron:
+      break;
+  }
+  return none();
+}
+
+// ---- into ----
+
+Hand seqninto(Node* const* a) {
+  int64_t i;
+  uint64_t n;
+  if (!argsntgr(a[0], i) || !argsntrl(a[1], n)) return none();
+  Node* s = a[2];
+  Kind k = kindtell(s);
+  // The slice i .. i + n - 1 must end before the last element of a sequence of `size`.
+  auto fits = [&](uint64_t size) {
+    if (i < 0) i += static_cast<int64_t>(size);
+    return i >= 0 && static_cast<uint64_t>(i) < size && n < size - static_cast<uint64_t>(i);
+  };
+  switch (k) {
+    case Kind::post: {
+      std::string_view p = crclload(s);
+      if (!fits(p.size())) return none();
+      return crclmake(p.substr(static_cast<size_t>(i), n));
+    }
+    case Kind::real: {
+      if (!fits(64)) return none();
+      uint64_t v = truepatt(truegetd(s)) >> i;
+      return ntgrfrou(n == 0 ? 0 : v & (~uint64_t{0} >> (64 - n)));
+    }
+    case Kind::integer:
+    case Kind::dyad: {
+      std::string b;
+      if (!bitsof(s, b)) return none();
+      if (!fits(static_cast<uint64_t>(bitssize(b)))) return none();
+      std::string r(n / 8 + 1, '\0');
+      for (uint64_t q = 0; q < n; ++q) setbit(r, q, getbit(b, static_cast<uint64_t>(i) + q));
+      setbit(r, n, true);
+      return nodeleaf(bitstext(r));
+    }
+    case Kind::zits: {
+      Hand f;
+      if (!flatleaf(s, f)) return none();
+      std::string_view raw = shotraws(f.n);
+      std::vector<std::pair<size_t, size_t>> elms = shotelms(raw);
+      if (!fits(elms.size())) return none();
+      if (n == 0) return shotmake({});
+      size_t from = elms[static_cast<size_t>(i)].first;
+      size_t to = elms[static_cast<size_t>(i) + n - 1].first + elms[static_cast<size_t>(i) + n - 1].second;
+      return shotmake(raw.substr(from, to - from));
+    }
+    default:
+      return none();
+  }
+}
+
+// ---- cork ----
+
+// The number of elements of a text: one more per join than its bottom leaf has.
+uint64_t textelms(Node* p) {
+  uint64_t joins = 0;
+  while (!nodegetu(p)) {
+    ++joins;
+    p = nodefunc(p);
+  }
+  return joins + shotelms(shotraws(p)).size();
+}
+
+// The text s with element n (negative: from the end) replaced by v. Joins above
+// the replaced element are rebuilt, everything before it shared.
+Hand textcork(Node* s, int64_t n, Node* v) {
+  std::vector<Node*> lasts;
+  Node* cur = s;
+  while (!nodegetu(cur) && n < -1) {
+    lasts.push_back(nodeargu(cur));
+    cur = nodefunc(cur);
+    ++n;
+  }
+  Hand base;
+  if (!nodegetu(cur)) {
+    base = Hand(nodefunc(cur))(Hand(v));
+  } else {
+    std::string_view raw = shotraws(cur);
+    std::vector<std::pair<size_t, size_t>> elms = shotelms(raw);
+    int64_t m = static_cast<int64_t>(elms.size());
+    if (n < -m) return none();
+    std::pair<size_t, size_t> e = elms[static_cast<size_t>(m + n)];
+    Hand flat;
+    if (!flatleaf(v, flat)) return none();
+    std::string_view elem = nodeview(flat);
+    char byte;
+    if (int b = cellback(elem); b >= 0) {
+      byte = static_cast<char>(b);
+      elem = std::string_view(&byte, 1);
+    }
+    Node* leaf = nodeglue({"[", raw.substr(0, e.first), elem, raw.substr(e.first + e.second), "]"});
+    if (!leaf) return none();
+    base = Hand(leaf);
+  }
+  for (size_t k = lasts.size(); k-- > 0;) base = base(Hand(lasts[k]));
+  return base;
+}
+
+// Whether a byte string argument may be changed in place: nothing refers to it
+// but the application, the reducer's argument list and this call's own handle.
+bool sole(const Hand& h) { return nodecount(h.n) == 3; }
+
+Hand seqncork(Hand appl) {
+  Node* args[3];
+  bltnargs(appl, 3, args);
+  int64_t n;
+  if (!argsntgr(args[0], n)) return none();
+  Node* v = args[1];
+  Hand s(args[2]);
+  switch (kindtell(s)) {
+    case Kind::post: {
+      if (kindtell(v) != Kind::zits) return none();
+      std::string_view p = crclload(s.n);
+      int64_t size = static_cast<int64_t>(p.size());
+      if (n < 0) n += size;
+      if (n < 0 || n >= size) return none();
+      Hand flat;
+      if (!flatleaf(v, flat)) return none();
+      char byte = static_cast<char>(shotunit(nodeview(flat)));
+      if (sole(s)) {
+        const_cast<char*>(p.data())[n] = byte;
+        return s;
+      }
+      std::string copy(p);
+      copy[static_cast<size_t>(n)] = byte;
+      return crclmake(copy);
+    }
+    case Kind::real: {
+      int b = truthof(v);
+      if (b < 0 || n < -64 || n > 63) return none();
+      if (n < 0) n += 64;
+      uint64_t r = truepatt(truegetd(s.n));
+      uint64_t m = uint64_t{1} << n;
+      return truemake(truefrom(b ? (r | m) : (r & ~m)));
+    }
+    case Kind::integer:
+    case Kind::dyad: {
+      int b = truthof(v);
+      if (b < 0) return none();
+      std::string bits;
+      if (!bitsof(s.n, bits)) return none();
+      int64_t m = bitssize(bits);
+      if (n < -m) return none();
+      if (n < 0) n += m;
+      setbit(bits, static_cast<uint64_t>(n), b);
+      trim(bits);
+      if (bits.empty()) return none();
+      return nodeleaf(bitstext(bits));
+    }
+    case Kind::zits: {
+      if (kindtell(v) != Kind::zits || shotleaf(s.n)) return none();
+      uint64_t m = textelms(s.n);
+      if (n >= 0) {
+        if (static_cast<uint64_t>(n) >= m) return none();
+        n -= static_cast<int64_t>(m);
+      }
+      return textcork(s.n, n, v);
+    }
+    case Kind::iron:
+      break;
+  }
+  return none();
+}
+
+// ---- tail ----
+
+Hand seqntail(Hand appl) {
+  Node* args[1];
+  bltnargs(appl, 1, args);
+  Hand x(args[0]);
+  if (!crclsane(x.n)) return none();
+  std::string_view p = crclload(x.n);
+  if (p.empty()) return none();
+  if (!sole(x)) return crclmake(p.substr(0, p.size() - 1));
+  // In place: the last byte becomes the leaf's terminating zero, and the length
+  // is written again in as many digits as before, leading digits ",".
+  char* text = const_cast<char*>(nodetext(x));
+  const_cast<char*>(p.data())[p.size() - 1] = 0;
+  size_t digits = static_cast<size_t>(p.data() - text) - 2;
+  std::string fresh = crcldigs(p.size() - 1);
+  std::memset(text + 1, ',', digits);
+  std::memcpy(text + 1 + digits - fresh.size(), fresh.data(), fresh.size());
+  return x;
+}
+
+// ---- leaf, left, rght ----
+
+// An opened text V (X J) c; c returned through out.
+bool opened(Node* x, Node*& c) {
+  if (nodegetu(x)) return false;
+  Node* f = nodefunc(x);
+  if (nodegetu(f) || !selfbyte(nodefunc(f), 'V')) return false;
+  Node* xj = nodeargu(f);
+  if (nodegetu(xj) || !selfbyte(nodefunc(xj), 'X') || !selfbyte(nodeargu(xj), 'J')) return false;
+  c = nodeargu(x);
+  return true;
+}
+
+enum Part { LEAF, LEFT, RGHT };
+
+template <Part part>
+Hand seqnpart(Node* const* a) {
+  Node* x = a[0];
+  if (shotsane(x)) {
+    bool empty = shotleaf(x);
+    if (part == LEAF) return truth(empty);
+    if (empty) return none();
+    return part == LEFT ? shotfrnt(x) : shotlast(x);
+  }
+  if (nodegetu(x)) return none();
+  Node* c;
+  if (!opened(x, c)) return none();
+  if (part == LEAF) return truth(selfbyte(c, 'K'));
+  if (nodegetu(c) || nodegetu(nodefunc(c)) || !selfbyte(nodefunc(nodefunc(c)), 'J')) return none();
+  Node* side = part == LEFT ? nodeargu(nodefunc(c)) : nodeargu(c);
+  return atomleaf('V')(atomleaf('X')(atomleaf('J')), Hand(side));
+}
+
+}  // namespace
+
+void bltnseqn(BltnTabl& t) {
+  bltnfast<seqncats, 2>(t, "cats");
+  bltnfast<seqnflip, 1>(t, "flip");
+  bltnfast<seqnrank, 1>(t, "rank");
+  bltnfast<seqnlook, 2>(t, "look");
+  bltnfast<seqninto, 3>(t, "into");
+  bltnfast<seqnpart<LEAF>, 1>(t, "leaf");
+  bltnfast<seqnpart<LEFT>, 1>(t, "left");
+  bltnfast<seqnpart<RGHT>, 1>(t, "rght");
+  // cork and tail may change a byte string that only their call holds, so they
+  // take the whole application, whose counts tell.
+  t["cork"].func = seqncork;
+  t["tail"].func = seqntail;
+}
