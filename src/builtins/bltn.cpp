@@ -258,8 +258,6 @@ Node* bltnhead(Node* n) {
   return n;
 }
 
-Hand bltnnone(Hand appl) { return bltnmiss(std::string("the builtin ") + nodetext(bltnhead(appl.n))); }
-
 // The application form of a row registered through bltnputs: its arguments
 // handed to the row's implementation on arguments.
 Hand bltnpass(Hand appl) {
@@ -270,6 +268,8 @@ Hand bltnpass(Hand appl) {
 }
 
 }  // namespace
+
+Hand bltnnone(Hand appl) { return bltnmiss(std::string("the builtin ") + nodetext(bltnhead(appl.n))); }
 
 Hand bltnmiss(const std::string& what) {
 #ifdef QEL_FUEL
@@ -294,6 +294,7 @@ BltnTabl& bltntabl() {
     bltnconv(table);
     bltnstdo(table);
     bltnproc(table);
+    bltnsock(table);
   }
   return table;
 }

@@ -35,6 +35,9 @@ const BltnRow* bltnfind(std::string_view name);
 // status is that of an error report. Only the fuzz build returns, with "Z",
 // so that its targets can go on.
 Hand bltnmiss(const std::string& what);
+// The implementation of every row that no family has built: bltnmiss naming
+// the builtin.
+Hand bltnnone(Hand appl);
 
 // The arguments of a builtin application of the given arity, first argument
 // first, borrowed from the application.
@@ -76,3 +79,4 @@ void bltncstr(BltnTabl& t);  // C strings and number parsing
 void bltnmath(BltnTabl& t);  // mathematics, random numbers, character classes
 void bltnstdo(BltnTabl& t);  // standard I/O, files and directories
 void bltnproc(BltnTabl& t);  // time, environment, process and error numbers
+void bltnsock(BltnTabl& t);  // sockets, byte order, address information
