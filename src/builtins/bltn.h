@@ -30,15 +30,6 @@ BltnTabl& bltntabl();
 // The row of a name, or null.
 const BltnRow* bltnfind(std::string_view name);
 
-// Stops the run: what the program asked for (a builtin, or a value applied as
-// a function) is not available in this version. The message names it; the
-// status is that of an error report. Only the fuzz build returns, with "Z",
-// so that its targets can go on.
-Hand bltnmiss(const std::string& what);
-// The implementation of every row that no family has built: bltnmiss naming
-// the builtin.
-Hand bltnnone(Hand appl);
-
 // The arguments of a builtin application of the given arity, first argument
 // first, borrowed from the application.
 void bltnargs(const Hand& appl, int arity, Node** args);
