@@ -200,11 +200,12 @@ Hand seqnlook(Node* const* a) {
       Hand f;
       if (!flatleaf(s, f)) return none();
       std::string_view raw = shotraws(f.n);
-      std::vector<std::pair<size_t, size_t>> elms = shotelms(raw);
-      int64_t m = static_cast<int64_t>(elms.size());
-      if (n < -m || n >= m) return none();
+      int64_t m = n < 0 ? static_cast<int64_t>(shotnele(raw)) : INT64_MAX;
+      if (n < -m) return none();
       if (n < 0) n += m;
-      std::string_view e = raw.substr(elms[static_cast<size_t>(n)].first, elms[static_cast<size_t>(n)].second);
+      size_t at = shotsite(raw, static_cast<uint64_t>(n));
+      if (at >= raw.size()) return none();
+      std::string_view e = raw.substr(at, shotnext(raw, at) - at);
       if (e.size() > 1) return nodeleaf(e);
       std::string_view cell = cellbyte(static_cast<unsigned char>(e[0]));
       return cell.empty() ? none() : nodeleaf(cell);
@@ -253,11 +254,10 @@ Hand seqninto(Node* const* a) {
       Hand f;
       if (!flatleaf(s, f)) return none();
       std::string_view raw = shotraws(f.n);
-      std::vector<std::pair<size_t, size_t>> elms = shotelms(raw);
-      if (!fits(elms.size())) return none();
-      if (n == 0) return shotmake({});
-      size_t from = elms[static_cast<size_t>(i)].first;
-      size_t to = elms[static_cast<size_t>(i) + n - 1].first + elms[static_cast<size_t>(i) + n - 1].second;
+      if (!fits(shotnele(raw))) return none();
+      size_t from = shotsite(raw, static_cast<uint64_t>(i));
+      size_t to = from;
+      for (uint64_t k = 0; k < n; ++k) to = shotnext(raw, to);
       return shotmake(raw.substr(from, to - from));
     }
     default:
@@ -274,7 +274,7 @@ uint64_t textelms(Node* p) {
     ++joins;
     p = nodefunc(p);
   }
-  return joins + shotelms(shotraws(p)).size();
+  return joins + shotnele(shotraws(p));
 }
 
 // The text s with element n (negative: from the end) replaced by v. Joins above
@@ -292,10 +292,10 @@ Hand textcork(Node* s, int64_t n, Node* v) {
     base = Hand(nodefunc(cur))(Hand(v));
   } else {
     std::string_view raw = shotraws(cur);
-    std::vector<std::pair<size_t, size_t>> elms = shotelms(raw);
-    int64_t m = static_cast<int64_t>(elms.size());
+    int64_t m = static_cast<int64_t>(shotnele(raw));
     if (n < -m) return none();
-    std::pair<size_t, size_t> e = elms[static_cast<size_t>(m + n)];
+    size_t at = shotsite(raw, static_cast<uint64_t>(m + n));
+    std::pair<size_t, size_t> e{at, shotnext(raw, at) - at};
     Hand flat;
     if (!flatleaf(v, flat)) return none();
     std::string_view elem = nodeview(flat);
