@@ -26,8 +26,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 namespace {
 
 // Parts of the names of those builtins.
-constexpr std::array<std::string_view, 12> kRawMemory = {
-    "get", "set", "mem", "alloc", "free", "copy", "bzero", "leak", "str", "ato", "frexp", "modf",
+constexpr std::array<std::string_view, 14> kRawMemory = {
+    "get", "set", "mem", "alloc", "free", "copy", "bzero", "leak", "str", "ato", "frexp", "modf", "inet", "hostname",
 };
 
 bool fuzzskip(std::string_view text) {

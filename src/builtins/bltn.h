@@ -30,12 +30,6 @@ BltnTabl& bltntabl();
 // The row of a name, or null.
 const BltnRow* bltnfind(std::string_view name);
 
-// Stops the run: what the program asked for (a builtin, or a value applied as
-// a function) is not available in this version. The message names it; the
-// status is that of an error report. Only the fuzz build returns, with "Z",
-// so that its targets can go on.
-Hand bltnmiss(const std::string& what);
-
 // The arguments of a builtin application of the given arity, first argument
 // first, borrowed from the application.
 void bltnargs(const Hand& appl, int arity, Node** args);
@@ -76,3 +70,4 @@ void bltncstr(BltnTabl& t);  // C strings and number parsing
 void bltnmath(BltnTabl& t);  // mathematics, random numbers, character classes
 void bltnstdo(BltnTabl& t);  // standard I/O, files and directories
 void bltnproc(BltnTabl& t);  // time, environment, process and error numbers
+void bltnsock(BltnTabl& t);  // sockets, byte order, address information
