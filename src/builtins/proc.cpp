@@ -7,7 +7,8 @@
 // system's own record, answered by gmtime and localtime, is used as it is.
 //
 // Every way the process ends here (exit, abort, raise, a failed assert) first
-// flushes every stream, so that nothing the program wrote is lost.
+// flushes every stream, so that nothing the program wrote is lost; the
+// assertion stop does that itself.
 #include <signal.h>
 
 #include <cerrno>
@@ -166,7 +167,6 @@ Hand procasrt(Node* const* a) {
   char c = nodetext(n)[0];
   if (c == 'K') return argsdone();
   if (c != 'H') return argsnone();
-  std::fflush(nullptr);
   failhalt("coolbool(a)");
 }
 
