@@ -43,6 +43,17 @@ inline Node* applnew(Node* g, Node* x) {
   return a;
 }
 
+// The same for a node rebuilt from the body node t by substituting closed
+// values for the variables of `mask`, when the body is known to keep its
+// facts under substitution (prepared calls): t's facts, less those variables.
+inline Node* applmade(Node* g, Node* x, const Node* t, uint32_t mask, bool copy) {
+  if (!copy) return applnew(g, x);
+  Node* a = nodenewa(g, x);
+  uint64_t h = t->head & ~(NODE_COUNT | (NODE_CACHE_MASK << NODE_CACHE_SHIFT));
+  a->head = h | (uint64_t{selfvarq(t) & ~mask} << NODE_CACHE_SHIFT) | 1;
+  return a;
+}
+
 inline Node* incr(Node* n) {
   nodeincr(n);
   return n;
@@ -57,7 +68,7 @@ struct SubsFrame {
 };
 
 // The explicit-stack walk, for bodies deeper than the recursion bound.
-Node* substdeep(Node* body, Node* const* vals, uint32_t mask) {
+Node* substdeep(Node* body, Node* const* vals, uint32_t mask, bool copy) {
   std::vector<SubsFrame> work{{body, mask, 0}};
   std::vector<Node*> done;  // each entry holds one count
   while (!work.empty()) {
@@ -88,7 +99,7 @@ Node* substdeep(Node* body, Node* const* vals, uint32_t mask) {
         break;
       }
       case 1:
-        done.back() = applnew(incr(nodefunc(t)), done.back());
+        done.back() = applmade(incr(nodefunc(t)), done.back(), t, f.mask, copy);
         work.pop_back();
         break;
       case 2: {
@@ -100,8 +111,8 @@ Node* substdeep(Node* body, Node* const* vals, uint32_t mask) {
       case 3: {
         Node* body2 = done.back();
         done.pop_back();
-        Node* wing = applnew(incr(nodefunc(nodefunc(t))), done.back());
-        done.back() = applnew(wing, body2);
+        Node* wing = applmade(incr(nodefunc(nodefunc(t))), done.back(), nodefunc(t), f.mask, copy);
+        done.back() = applmade(wing, body2, t, f.mask, copy);
         work.pop_back();
         break;
       }
@@ -112,7 +123,7 @@ Node* substdeep(Node* body, Node* const* vals, uint32_t mask) {
       case 5: {
         Node* g = done.back();
         done.pop_back();
-        done.back() = applnew(g, done.back());
+        done.back() = applmade(g, done.back(), t, f.mask, copy);
         work.pop_back();
         break;
       }
@@ -122,43 +133,43 @@ Node* substdeep(Node* body, Node* const* vals, uint32_t mask) {
 }
 
 
-Node* substrec(Node* t, Node* const* vals, uint32_t mask, int depth);
+Node* substrec(Node* t, Node* const* vals, uint32_t mask, int depth, bool copy);
 
 // One part of a body: shared as it is unless a variable of `mask` is free in it.
-inline Node* substkid(Node* t, Node* const* vals, uint32_t mask, int depth) {
+inline Node* substkid(Node* t, Node* const* vals, uint32_t mask, int depth, bool copy) {
   if ((selfvarq(t) & mask) == 0) return incr(t);
   if (nodegetu(t)) return incr(vals[nodefrst(t) - 'a']);
-  return substrec(t, vals, mask, depth);
+  return substrec(t, vals, mask, depth, copy);
 }
 
 // Puts vals[c - 'a'] in place of every free variable c of `mask` in t, an
 // application in which one of them is free, and answers the result with one
 // count. Only the paths that lead to such variables are rebuilt; everything
 // else is shared. All nodes of a body are analysed already.
-Node* substrec(Node* t, Node* const* vals, uint32_t mask, int depth) {
-  if (depth > kSubsDepth) return substdeep(t, vals, mask);
+Node* substrec(Node* t, Node* const* vals, uint32_t mask, int depth, bool copy) {
+  if (depth > kSubsDepth) return substdeep(t, vals, mask, copy);
   switch (selfkind(t)) {
     case 'u': {
-      Node* b = substkid(nodeargu(t), vals, mask & ~keybit(nodefrst(nodeargu(nodefunc(t)))), depth + 1);
-      return applnew(incr(nodefunc(t)), b);
+      Node* b = substkid(nodeargu(t), vals, mask & ~keybit(nodefrst(nodeargu(nodefunc(t)))), depth + 1, copy);
+      return applmade(incr(nodefunc(t)), b, t, mask, copy);
     }
     case 'i': {
       Node* g = nodefunc(t);
-      Node* v = substkid(nodeargu(g), vals, mask, depth + 1);
-      Node* m = substkid(nodeargu(t), vals, mask & ~keybit(nodefrst(nodeargu(nodefunc(g)))), depth + 1);
-      return applnew(applnew(incr(nodefunc(g)), v), m);
+      Node* v = substkid(nodeargu(g), vals, mask, depth + 1, copy);
+      Node* m = substkid(nodeargu(t), vals, mask & ~keybit(nodefrst(nodeargu(nodefunc(g)))), depth + 1, copy);
+      return applmade(applmade(incr(nodefunc(g)), v, g, mask, copy), m, t, mask, copy);
     }
     default: {
-      Node* x = substkid(nodeargu(t), vals, mask, depth + 1);
-      Node* g = substkid(nodefunc(t), vals, mask, depth + 1);
-      return applnew(g, x);
+      Node* x = substkid(nodeargu(t), vals, mask, depth + 1, copy);
+      Node* g = substkid(nodefunc(t), vals, mask, depth + 1, copy);
+      return applmade(g, x, t, mask, copy);
     }
   }
 }
 
 Hand substall(Node* body, Node* const* vals, uint32_t mask) {
   selfsure(body);
-  return Hand::adopt(substkid(body, vals, mask, 0));
+  return Hand::adopt(substkid(body, vals, mask, 0, false));
 }
 
 
@@ -171,6 +182,8 @@ struct HeadInfo {
   unsigned char stock;   // the combinator byte when it is still the prelude's own, else 0
   const BltnRow* wrap;   // for a definition that only passes its parameters on to a
   Node* wrapleaf;        // builtin ("[+]\\q\\r\\plus q r"): that builtin and its leaf
+  signed char prep;      // a definition's call plan: 0 not made yet, 1 made, -1 none
+  unsigned char cut;     // with a plan: how many arguments of the body's root spine become frames
 };
 
 constexpr size_t kHeadSlots = 4096;
@@ -216,7 +229,7 @@ void wrapfind(HeadInfo& h) {
   h.wrapleaf = d;
 }
 
-const HeadInfo& headinfo(Node* head) {
+HeadInfo& headinfo(Node* head) {
   size_t slot = (reinterpret_cast<uintptr_t>(head) >> 3) * 0x9E3779B97F4A7C15ull >> 52;
   HeadInfo& h = headslot[slot];
   if (h.key == head) return h;
@@ -231,8 +244,72 @@ const HeadInfo& headinfo(Node* head) {
   if (t.size() == 1 && stockable(first) && h.defn && prelsame(t, h.defn->n)) h.stock = first;
   h.wrap = nullptr;
   h.wrapleaf = nullptr;
+  h.prep = 0;
+  h.cut = 0;
   if (h.defn) wrapfind(h);
   return h;
+}
+
+// ---- prepared calls ----
+//
+// A call of a defined name substitutes its arguments into the body. When no
+// parameter stands in function position in the body (and none is the argument
+// of a text), every node that substitution rebuilds keeps the arity and work
+// facts of the body node it replaces, and its variables are the body node's
+// less the parameters: they are copied instead of analysed anew. And the
+// arguments on the body's root spine that the loop would at once take off
+// into frames (the spine above the first part whose arity is not negative)
+// go to frames directly: those spine nodes are never built.
+
+// Makes the plan of a definition whose body (inside its lambdas) is `body`
+// and whose parameters are `mask`.
+void prepmake(HeadInfo& h, Node* body, uint32_t mask) {
+  h.prep = 1;
+  selfsure(body);
+  std::vector<Node*> work{body};
+  while (!work.empty() && h.prep > 0) {
+    Node* t = work.back();
+    work.pop_back();
+    if (nodegetu(t) || (selfvarq(t) & mask) == 0) continue;
+    Node* g = nodefunc(t);
+    if ((nodegetu(g) && (selfvarq(g) & mask)) || nodelitr(g)) h.prep = -1;
+    work.push_back(g);
+    work.push_back(nodeargu(t));
+  }
+  h.cut = 0;
+  if (h.prep < 0) return;
+  for (Node* t = body; !nodegetu(t) && selfarit(t) < 0 && h.cut < 255; t = nodefunc(t)) ++h.cut;
+}
+
+// A call of the definition d of `info` with its arguments, through its plan.
+void prepcall(Loop& m, HeadInfo& info, Node* d, Node* const* args, int argc) {
+  Node* vals[26];
+  uint32_t mask = 0;
+  int used = 0;
+  while (selflamb(d)) {
+    unsigned char key = nodefrst(nodeargu(nodefunc(d)));
+    d = nodeargu(d);
+    QASSERT(used < argc, "keys.begin()==keys.end()");
+    uint32_t bit = keybit(key);
+    QASSERT(bit != 0, "k>='a'&&k<='z'");
+    if (!(mask & bit)) {  // a repeated binder keeps its first argument
+      mask |= bit;
+      vals[key - 'a'] = args[used];
+    }
+    ++used;
+  }
+  QASSERT(used == argc, "keys.begin()==keys.end()");
+  if (info.prep == 0) prepmake(info, d, mask);
+  selfsure(d);
+  if (info.prep < 0) {
+    m.expr = Hand::adopt(substkid(d, vals, mask, 0, false));
+    return;
+  }
+  for (int i = 0; i < info.cut; ++i) {
+    m.kont.push_back(Frame{Kont::Argu, 0, 0, 0, substkid(nodeargu(d), vals, mask, 0, true), nullptr});
+    d = nodefunc(d);
+  }
+  m.expr = Hand::adopt(substkid(d, vals, mask, 0, true));
 }
 
 // The direct rules of the stock combinators; args are borrowed.
@@ -327,6 +404,7 @@ Hand bltncall(const BltnRow* row, Hand appl, Node* const* args, int argc, bool h
 }  // namespace
 
 bool redxslow = false;
+bool redxprep = true;
 
 void redxflsh() {
   for (HeadInfo& h : headslot) {
@@ -427,7 +505,7 @@ void redxcall(Loop& m, Node* head, Node* const* args, int argc, bool held) {
       return;
   }
 
-  const HeadInfo& info = headinfo(head);
+  HeadInfo& info = headinfo(head);
   if (info.bltn) {
     statrule(Rule::Builtin);
     if (info.bltn->arity != argc) {  // a redefinition changed the arity the analysis saw
@@ -491,5 +569,10 @@ void redxcall(Loop& m, Node* head, Node* const* args, int argc, bool held) {
     return;
   }
   QASSERT(info.defn != nullptr, "iter!=oath.end()");
+  if (argc > 0 && redxprep && selflamb(info.defn->n)) {
+    statrule(single && selfnatb(first) ? Rule::Native : Rule::Definition);
+    prepcall(m, info, info.defn->n, args, argc);
+    return;
+  }
   m.expr = redxname(nodeview(head), info.defn->n, args, argc);
 }
