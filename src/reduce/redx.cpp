@@ -27,6 +27,15 @@
 #include "reduce/self.h"
 #include "values/bits.h"
 
+// The arguments of a call for its Inst frames: one count on each value, and
+// one hold per frame.
+struct Envi {
+  uint32_t refs;
+  uint32_t mask;
+  Node* vals[26];
+  Envi* next;  // on the free list
+};
+
 namespace {
 
 constexpr int kMaxArgs = REDX_ARGS;
@@ -250,6 +259,23 @@ HeadInfo& headinfo(Node* head) {
   return h;
 }
 
+// ---- the arguments of a call, kept for its Inst frames ----
+
+Envi* envispare = nullptr;  // released records, reused: no allocation per call
+
+Envi* envimake(Node* const* vals, uint32_t mask) {
+  Envi* e = envispare;
+  if (e) envispare = e->next;
+  else e = new Envi;
+  e->refs = 0;
+  e->mask = mask;
+  for (uint32_t bits = mask; bits; bits &= bits - 1) {
+    int i = __builtin_ctz(bits);
+    e->vals[i] = incr(vals[i]);
+  }
+  return e;
+}
+
 // ---- prepared calls ----
 //
 // A call of a defined name substitutes its arguments into the body. When no
@@ -305,11 +331,29 @@ void prepcall(Loop& m, HeadInfo& info, Node* d, Node* const* args, int argc) {
     m.expr = Hand::adopt(substkid(d, vals, mask, 0, false));
     return;
   }
+  Envi* env = nullptr;
   for (int i = 0; i < info.cut; ++i) {
-    m.kont.push_back(Frame{Kont::Argu, 0, 0, 0, substkid(nodeargu(d), vals, mask, 0, true), nullptr});
+    Node* a = nodeargu(d);
+    if (!nodegetu(a) && (selfvarq(a) & mask)) {  // made only if some rule reads it
+      if (!env) env = envimake(vals, mask);
+      ++env->refs;
+      m.kont.push_back(Frame{Kont::Inst, 0, 0, 0, incr(a), nullptr, env});
+    } else {
+      m.kont.push_back(Frame{Kont::Argu, 0, 0, 0, substkid(a, vals, mask, 0, true), nullptr, nullptr});
+    }
     d = nodefunc(d);
   }
   m.expr = Hand::adopt(substkid(d, vals, mask, 0, true));
+}
+
+// Whether the direct rule of c reads its argument i: the dropped ones of
+// frames need never be made.
+bool stockuses(unsigned char c, int i) {
+  switch (c) {
+    case 'K': return i == 0;
+    case 'H': case 'N': case 'Z': return false;
+    default: return true;
+  }
 }
 
 // The direct rules of the stock combinators; args are borrowed.
@@ -406,6 +450,29 @@ Hand bltncall(const BltnRow* row, Hand appl, Node* const* args, int argc, bool h
 bool redxslow = false;
 bool redxprep = true;
 
+void redxinst(Frame& f) {
+  QASSERT(f.kind == Kont::Inst, "f.kind==Kont::Inst");
+  Envi* e = f.envi;
+  Node* made = substkid(f.part, e->vals, e->mask, 0, true);
+  nodedecr(f.part);
+  f.kind = Kont::Argu;
+  f.part = made;
+  f.envi = nullptr;
+  redxenvd(e);
+}
+
+void redxenvd(Envi* e) {
+  QASSERT(e->refs > 0, "e->refs>0");
+  if (--e->refs) return;
+  for (uint32_t bits = e->mask; bits; bits &= bits - 1) nodedecr(e->vals[__builtin_ctz(bits)]);
+#ifdef QEL_PLAIN_ALLOC
+  delete e;
+#else
+  e->next = envispare;
+  envispare = e;
+#endif
+}
+
 void redxflsh() {
   for (HeadInfo& h : headslot) {
     if (h.key) nodedecr(h.key);
@@ -429,17 +496,23 @@ bool redxtake(Loop& m) {
   }
   if (!selfnatb(nodefrst(head))) return false;
   for (int i = 0; i < n; ++i)
-    if (m.kont[top - 1 - i].kind != Kont::Argu) return false;
+    if (!loopargu(m.kont[top - 1 - i].kind)) return false;
   const HeadInfo& info = headinfo(head);
   if (!info.stock) return false;
   Node* args[kMaxArgs];
   int argc = 0;
   while (count > 0) args[argc++] = spine[--count];
-  for (int i = 0; i < n; ++i) args[argc++] = m.kont[top - 1 - i].part;
+  for (int i = 0; i < n; ++i) {
+    Frame& f = m.kont[top - 1 - i];
+    if (f.kind == Kont::Inst && stockuses(info.stock, argc)) redxinst(f);
+    args[argc++] = f.kind == Kont::Inst ? nullptr : f.part;
+  }
   statrule(Rule::Native);
   Hand result = stockrewr(info.stock, args);
   for (int i = 0; i < n; ++i) {
-    nodedecr(m.kont.back().part);
+    Frame& f = m.kont.back();
+    nodedecr(f.part);
+    if (f.envi) redxenvd(f.envi);
     m.kont.pop_back();
   }
   m.expr = std::move(result);
