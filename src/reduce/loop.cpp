@@ -119,7 +119,7 @@ void loopstep(Loop& m) {
     return;
   }
   if (n == 0) {
-    if (selfnatv(e) || !selfneed(e)) {
+    if (!selfneed(e) || selfnatv(e)) {
       redxrewr(m);
       return;
     }
