@@ -33,11 +33,13 @@ constexpr char PAIRS[] =
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
-// Two digits per division halves the dependent chain of the formatting loop.
+// Two digits per division halves the dependent chain of the formatting loop;
+// the digits go straight into the new leaf, whose length is counted first.
 Node* wordnode(bool neg, uint64_t m) {
-  char buf[24];
-  char* e = buf + sizeof buf;
-  char* p = e;
+  size_t len = 1;
+  for (uint64_t v = m; v >= 10; v /= 10) ++len;
+  Node* n = nodemakl(len + neg);
+  char* p = reinterpret_cast<char*>(n + 1) + len + neg;
   while (m >= 100) {
     uint64_t r = m % 100;
     m /= 100;
@@ -53,7 +55,8 @@ Node* wordnode(bool neg, uint64_t m) {
     *--p = static_cast<char>('0' + m);
   }
   if (neg) *--p = '0';
-  return nodenewl(p, static_cast<size_t>(e - p));
+  nodesetl(n, len + neg);
+  return n;
 }
 
 Hand wordmake(int64_t v) {
