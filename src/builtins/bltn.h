@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "graph/atom.h"
 #include "graph/node.h"
 
 using BltnFunc = Hand (*)(Hand appl);
@@ -59,6 +60,22 @@ void bltnfast(BltnTabl& t, const char* name) {
   QASSERT(row.arity == arity, "row.arity==arity");
   row.func = bltnappl<fast, arity>;
   row.fast = fast;
+}
+
+// Sets a row whose builtin acts outside the graph: files, streams, processes,
+// the network. The fuzz build runs arbitrary programs inside its own process,
+// which must not close its files, wait for ever or send anything anywhere, so
+// there such rows answer "Z".
+#ifdef QEL_FUEL
+inline Hand bltnfuel(Node* const*) { return atomleaf('Z'); }
+#endif
+template <BltnFast fast, int arity>
+void bltnside(BltnTabl& t, const char* name) {
+#ifdef QEL_FUEL
+  bltnfast<bltnfuel, arity>(t, name);
+#else
+  bltnfast<fast, arity>(t, name);
+#endif
 }
 
 // Families register their rows here; each family file defines one of these.
