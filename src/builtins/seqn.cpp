@@ -358,6 +358,8 @@ Hand seqncork(Hand appl) {
       int64_t m = bitssize(bits);
       if (n < -m) return none();
       if (n < 0) n += m;
+      // A bit set far beyond the end makes a number of n bits; like powers, refuse past 2^32 bits.
+      if (n >= (int64_t{1} << 32)) return none();
       setbit(bits, static_cast<uint64_t>(n), b);
       trim(bits);
       if (bits.empty()) return none();

@@ -243,11 +243,6 @@ Hand shotmake(std::string_view raw) { return shotmake(raw, {}); }
 
 Hand shotmake(std::string_view a, std::string_view b) {
   Node* n = nodeglue({"[", a, b, "]"});
-  // A leaf beyond the length cache that holds a zero byte could not tell its own length.
-  if (n && nodecach(n) == 0 && nodeview(n).size() != a.size() + b.size() + 2) {
-    Hand drop(n);
-    return atomleaf('Z');
-  }
   return n ? Hand(n) : atomleaf('Z');
 }
 
