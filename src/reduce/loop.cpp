@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "driver/heap.h"
 #include "driver/stat.h"
 #include "front/prel.h"
 #include "graph/atom.h"
@@ -19,6 +20,14 @@
 #include "reduce/redx.h"
 #include "reduce/self.h"
 #include "values/ntgr.h"
+
+void Kstk::grow() {
+  size_t more = room ? 2 * room : 256;
+  auto* bigger = static_cast<Frame*>(std::realloc(data, more * sizeof(Frame)));
+  if (!bigger) heapfail();
+  data = bigger;
+  room = more;
+}
 
 namespace {
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
@@ -42,9 +43,35 @@ void redxinst(Frame& f);
 // Gives up one frame's hold on a call's arguments (redx.cpp).
 void redxenvd(Envi* e);
 
+// The stack of frames: a plain array that grows by doubling, so that a push
+// is a store and a compare on the reducer's hottest path.
+struct Kstk {
+  Frame* data = nullptr;
+  size_t count = 0;
+  size_t room = 0;
+
+  Kstk() = default;
+  Kstk(const Kstk&) = delete;
+  Kstk& operator=(const Kstk&) = delete;
+  ~Kstk() { std::free(data); }
+
+  void push_back(const Frame& f) {
+    if (__builtin_expect(count == room, 0)) grow();
+    data[count++] = f;
+  }
+  void pop_back() { --count; }
+  Frame& back() { return data[count - 1]; }
+  Frame& operator[](size_t i) { return data[i]; }
+  size_t size() const { return count; }
+  bool empty() const { return count == 0; }
+  Frame* begin() { return data; }
+  Frame* end() { return data + count; }
+  void grow();
+};
+
 struct Loop {
   Hand expr;
-  std::vector<Frame> kont;
+  Kstk kont;
   std::vector<Node*> slots;  // the arguments of Call frames, one count each
 
   void push(Kont kind, Hand part) { kont.push_back(Frame{kind, 0, 0, 0, part.release(), nullptr, nullptr}); }

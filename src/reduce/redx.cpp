@@ -198,6 +198,8 @@ struct HeadInfo {
   Node* wrapleaf;        // builtin ("[+]\\q\\r\\plus q r"): that builtin and its leaf
   signed char prep;      // a definition's call plan: 0 not made yet, 1 made, -1 none
   unsigned char cut;     // with a plan: how many arguments of the body's root spine become frames
+  unsigned char direct;  // with a plan: the arguments of the call left after the frames, when
+                         // it is headed by a name and each is a parameter or a closed value
 };
 
 constexpr size_t kHeadSlots = 4096;
@@ -260,6 +262,7 @@ HeadInfo& headinfo(Node* head) {
   h.wrapleaf = nullptr;
   h.prep = 0;
   h.cut = 0;
+  h.direct = 0;
   if (h.defn) wrapfind(h);
   return h;
 }
@@ -309,7 +312,42 @@ void prepmake(HeadInfo& h, Node* body, uint32_t mask) {
   }
   h.cut = 0;
   if (h.prep < 0) return;
-  for (Node* t = body; !nodegetu(t) && selfarit(t) < 0 && h.cut < 255; t = nodefunc(t)) ++h.cut;
+  Node* t = body;
+  for (; !nodegetu(t) && selfarit(t) < 0 && h.cut < 255; t = nodefunc(t)) ++h.cut;
+  // What is left is a call the loop would rewrite at once when its head is a
+  // name and its arguments are values: arguments that are parameters or
+  // closed values make it one, whatever the call's arguments.
+  if (selfarit(t) != 0 || selflitr(t)) return;
+  int k = 0;
+  for (; !nodegetu(t); t = nodefunc(t), ++k) {
+    Node* a = nodeargu(t);
+    bool param = nodegetu(a) && (selfvarq(a) & mask);
+    if (k == kMaxArgs || selflitr(t) || !(param || ((selfvarq(a) & mask) == 0 && selfdone(a)))) return;
+  }
+  if (k > 0 && selfname(nodetext(t), nodeview(t).size()) && !selfnatb(nodefrst(t))) h.direct = static_cast<unsigned char>(k);
+}
+
+// The call left after the frames, made without building it when its head is
+// a builtin or a builtin's wrapper that answers from its arguments alone;
+// false to build it.
+bool prepfast(Loop& m, Node* t, int argc, Node* const* vals, uint32_t mask) {
+  Node* args[kMaxArgs];
+  for (int i = argc - 1; i >= 0; --i, t = nodefunc(t)) {
+    Node* a = nodeargu(t);
+    args[i] = (selfvarq(a) & mask) ? vals[nodefrst(a) - 'a'] : a;
+  }
+  const HeadInfo& h = headinfo(t);
+  if (h.bltn) {
+    if (h.bltn->arity != argc || !h.bltn->fast) return false;
+    statrule(Rule::Builtin);
+    m.expr = h.bltn->fast(args);
+    return true;
+  }
+  if (h.stock || !h.wrap || !h.wrap->fast) return false;
+  statrule(Rule::Definition);
+  statrule(Rule::Builtin);
+  m.expr = h.wrap->fast(args);
+  return true;
 }
 
 // A call of the definition d of `info` with its arguments, through its plan.
@@ -348,6 +386,7 @@ void prepcall(Loop& m, HeadInfo& info, Node* d, Node* const* args, int argc) {
     }
     d = nodefunc(d);
   }
+  if (info.direct && !redxslow && prepfast(m, d, info.direct, vals, mask)) return;
   m.expr = Hand::adopt(substkid(d, vals, mask, 0, true));
 }
 

@@ -28,6 +28,12 @@ constexpr uint64_t POWA_BITS = uint64_t{1} << 32;
 
 inline bool digit(unsigned char c) { return static_cast<unsigned>(c - '0') < 10u; }
 
+constexpr uint64_t POW10[20] = {1ull, 10ull, 100ull, 1000ull, 10000ull, 100000ull, 1000000ull, 10000000ull,
+                                100000000ull, 1000000000ull, 10000000000ull, 100000000000ull,
+                                1000000000000ull, 10000000000000ull, 100000000000000ull,
+                                1000000000000000ull, 10000000000000000ull, 100000000000000000ull,
+                                1000000000000000000ull, 10000000000000000000ull};
+
 constexpr char PAIRS[] =
     "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
@@ -37,7 +43,7 @@ constexpr char PAIRS[] =
 // the digits go straight into the new leaf, whose length is counted first.
 Node* wordnode(bool neg, uint64_t m) {
   size_t len = 1;
-  for (uint64_t v = m; v >= 10; v /= 10) ++len;
+  while (len < 20 && m >= POW10[len]) ++len;
   Node* n = nodemakl(len + neg);
   char* p = reinterpret_cast<char*>(n + 1) + len + neg;
   while (m >= 100) {
