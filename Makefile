@@ -37,10 +37,12 @@ build: $(BUILD)/CMakeCache.txt
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-# Sanitized code runs several times slower: program tests get longer time limits.
+# Sanitized code runs several times slower: program tests get longer time limits. Memory that
+# programs allocate through the builtins is theirs (tests/lsan.supp); every other leak fails.
 sanitize: $(ASAN_BUILD)/CMakeCache.txt
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && QEL_TIMEOUT_SCALE=4 QEL_SANITIZED=1 UBSAN_OPTIONS=print_stacktrace=1 \
+	    LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
 	    ctest --output-on-failure -j $(JOBS)
 
 # Every fuzz/NAME.cpp is one target. It runs on its own corpus build-fuzz/corpus/NAME, seeded from

@@ -8,7 +8,9 @@ Each workload is a qel program (bench/NAME.qel) and a Python script doing the sa
 (bench/NAME.py). Both run RUNS times, alternating (and swapping which goes first every round),
 and the table shows each median wall-clock time and the ratio qel/CPython. The memory rows show
 the median peak resident set size of nfib 20 and nfib 27: the two should be close, since the
-deeper run does much more work but holds little more at any time.
+deeper run does much more work but holds little more at any time. Beside each ratio, the qel
+program's reduction steps per second: its step count from one more run under `qel --stats`,
+divided by its median time.
 
 Peak memory is measured by GNU time (/usr/bin/time -f %M): the rusage that the harness could read
 itself would also count its own pages, which a child carries until it starts the program.
@@ -46,6 +48,8 @@ def nfib(k):
 WORKLOADS = {
     "nfib": ("nfib 27", "nfib.qel", ["nfib.py", "27"], nfib(27) % 256, True),
     "fact": ("fact 3000", "fact.qel", ["fact.py"], math.factorial(3000) % 1000000007 % 256, False),
+    "fact20k": ("fact 20000", "fact20k.qel", ["fact20k.py"], math.factorial(20000) % 1000000007 % 256, False),
+    "list": ("list 1e6", "list.qel", ["list.py"], 500000500000 % 256, False),
     "count": ("count 1e6", "count.qel", ["count.py"], 1000000 % 256, False),
     "start": ("start", "start.qel", ["start.py"], 0, False),
     "memory": ("nfib 20", "nfib20.qel", ["nfib.py", "20"], nfib(20) % 256, True),
@@ -120,8 +124,29 @@ def megabytes(kib):
     return f"{kib / 1024:.1f} MB"
 
 
-def row(label, qel, python, shape):
-    """One table line: the two medians (or the failure) and their ratio."""
+def stepcount(qel, program, timeout):
+    """The reduction steps of one run under qel --stats, or None."""
+    try:
+        run = subprocess.run([qel, "--stats", program], cwd=HERE, stdin=subprocess.DEVNULL,
+                             capture_output=True, timeout=timeout)
+    except (OSError, subprocess.TimeoutExpired):
+        return None
+    for line in run.stderr.decode("latin-1").splitlines():
+        words = line.split()
+        if len(words) == 2 and words[0] == "steps":
+            return int(words[1])
+    return None
+
+
+def rate(steps, times):
+    if steps is None or isinstance(times, Failed) or not times:
+        return ""
+    per = steps / statistics.median(times)
+    return f"{per / 1e6:.1f} M/s"
+
+
+def row(label, qel, python, shape, extra=""):
+    """One table line: the two medians (or the failure), their ratio and what extra says."""
     cells, medians, notes = [], [], []
     for side, result in (("qel", qel), ("CPython", python)):
         if isinstance(result, Failed):
@@ -132,7 +157,7 @@ def row(label, qel, python, shape):
             medians.append(statistics.median(result))
             cells.append(shape(medians[-1]))
     ratio = f"{medians[0] / medians[1]:.2f}" if None not in medians and medians[1] > 0 else "-"
-    print(f"{label:<18} {cells[0]:<14} {cells[1]:<14} {ratio}")
+    print(f"{label:<18} {cells[0]:<14} {cells[1]:<14} {ratio:<12} {extra}".rstrip())
     for note in notes:
         print(f"{'':<18} {note}")
 
@@ -155,7 +180,7 @@ def main():
         print(f"note: no qel binary at {qel}; run `make` first", file=sys.stderr)
 
     print(f"{opts.runs} runs each, medians; qel: {qel}; CPython: {opts.python}")
-    print(f"{'workload':<18} {'qel':<14} {'CPython':<14} qel/CPython")
+    print(f"{'workload':<18} {'qel':<14} {'CPython':<14} {'qel/CPython':<12} qel steps")
     memory = {}
     for key in chosen:
         label, program, script, expected, peak = WORKLOADS[key]
@@ -167,7 +192,7 @@ def main():
         if peak:
             memory[label] = peaks
         if key != "memory":
-            row(label, times[0], times[1], seconds)
+            row(label, times[0], times[1], seconds, rate(stepcount(qel, program, opts.timeout), times[0]))
     if not os.access(GNUTIME, os.X_OK):
         print(f"peak RSS: not measured, {GNUTIME} is missing (Debian package time)")
     for label in ("nfib 20", "nfib 27"):

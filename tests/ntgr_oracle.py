@@ -174,6 +174,15 @@ def cases(rng, count):
         xs, xv = operand(rng, x)
         ys, yv = operand(rng, y)
         out.append((f"{op} {xs} {ys}", expect(op, xv, yv)))
+    # Long carries and borrows, and products whose length sits on a power of ten: runs of nines
+    # and zeros across the chunks that sums and small products take at once.
+    for _ in range(count // 5):
+        op = rng.choice(["plus", "dash", "mult"])
+        x = 10 ** rng.randint(1, 120) + rng.randint(-3, 3)
+        y = rng.choice([rng.randint(-3, 3), 10 ** rng.randint(0, 19) + rng.randint(-2, 2),
+                        (10 ** rng.randint(1, 120) - 1) // rng.choice([1, 9])])
+        x, y = (x if rng.random() < 0.5 else -x), (y if rng.random() < 0.5 else -y)
+        out.append((f"{op} {enc(x)} {enc(y)}", expect(op, x, y)))
     for _ in range(count // 5):
         if rng.random() < 0.5:
             x, y = rand_int(rng, 60), rng.randint(-3, 40)

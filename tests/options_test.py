@@ -27,7 +27,7 @@ class Options(unittest.TestCase):
             self.assertEqual((status, err), (0, b""))
             self.assertTrue(out.startswith(b"Usage: qel file arg0 arg1 arg2 ...\n"), out)
             options = re.findall(rb"^  (-\S+)", out, re.M)
-            self.assertEqual(options, [b"-e", b"-i", b"--help", b"--version"])
+            self.assertEqual(options, [b"-e", b"-i", b"--stats", b"--help", b"--version"])
 
     def test_version(self):
         with Qel(QEL) as q:
@@ -59,6 +59,7 @@ class Options(unittest.TestCase):
                                   b"Usage: qel file arg0 arg1 arg2 ...\n"),
             (["-e"], b"-e", b"Usage: qel -e TEXT arg0 ...\n"),
             (["-i", "a.qel", "b"], b"-i", b"Usage: qel -i [file]\n"),
+            (["--stats"], b"--stats", b"Usage: qel --stats file arg0 ...\n"),
             (["--help", "x"], b"--help", b"Usage: qel --help\n"),
             (["--version", "x"], b"--version", b"Usage: qel --version\n"),
         ]
@@ -89,10 +90,7 @@ class ArgumentVector(unittest.TestCase):
     def test_inline_program(self):
         """The program sees [qel, -e, arg0, ...]: arg0 where it stands after a file name."""
         with Qel(QEL) as q:
-            status, _, err = q.run(["-e", OPTION_BYTE])
-            if b"is not available in this version" in err:
-                self.skipTest("needs the memory builtins getw and getx")
-            self.assertEqual((status, err), (ord("e"), b""))
+            self.assertEqual(q.run(["-e", OPTION_BYTE]), (ord("e"), b"", b""))
             self.assertEqual(q.run(["-e", ARG0_AND_END, "A"]), (ord("A") + 100, b"", b""))
             self.assertEqual(q.run(["-e", ARG0_AND_END, "A", "B"]), (ord("A"), b"", b""))
 

@@ -26,7 +26,8 @@ from pathlib import Path
 DEFAULT_TIMEOUT = 20.0
 KNOWN_KEYS = {
     "args", "stdin", "status", "stdout", "stderr", "stdout_contains", "stderr_contains",
-    "timeout", "program_file", "no_program", "log", "memory_limit_mb",
+    "timeout", "program_file", "no_program", "log", "memory_limit_mb", "env", "files", "files_after",
+    "signal",
 }
 SKIPPED = 77  # the exit status that tells CTest a test was skipped
 SHOWN_LIMIT = 600  # bytes of a stream shown whole; longer ones are shown around the difference
@@ -70,7 +71,14 @@ def loadtest(path):
     if unknown:
         raise Malformed(f"{desc_path.name}: unknown keys {unknown}")
     status = desc.get("status")
-    if not isinstance(status, int) or isinstance(status, bool) or not 0 <= status <= 255:
+    if "signal" in desc:
+        # A run that a signal ends has no exit status of its own.
+        name = desc["signal"]
+        if status is not None or not isinstance(name, str) or not hasattr(signal, name):
+            raise Malformed(f"{desc_path.name}: \"signal\" names a signal such as \"SIGABRT\", "
+                            "and then there is no \"status\"")
+        status = -getattr(signal, name)
+    elif not isinstance(status, int) or isinstance(status, bool) or not 0 <= status <= 255:
         raise Malformed(f"{desc_path.name}: \"status\" is required and must be an integer 0..255")
 
     args = desc.get("args", [])
@@ -103,6 +111,21 @@ def loadtest(path):
                 raise Malformed(f"{desc_path.name}: \"{part}\" must be a list of strings")
             expect[part] = [bytesof(s, part) for s in desc[part]]
     expect["stdin"] = bytesof(desc.get("stdin", ""), "stdin")
+    env = desc.get("env", {})
+    if not isinstance(env, dict):
+        raise Malformed(f"{desc_path.name}: \"env\" must map names to strings or null")
+    expect["env"] = {os.fsencode(k): None if v is None else bytesof(v, "env") for k, v in env.items()}
+    for key in ("files", "files_after"):
+        files = desc.get(key)
+        if files is None:
+            continue
+        if not isinstance(files, dict) or any(relpath(k) is None for k in files):
+            raise Malformed(f"{desc_path.name}: \"{key}\" must map relative paths to strings or null")
+        if key == "files" and any(v is None and not k.endswith("/") for k, v in files.items()):
+            raise Malformed(f"{desc_path.name}: a file in \"files\" needs its content")
+        expect[key] = {k: None if v is None else bytesof(v, key) for k, v in files.items()}
+    if "files_after" in expect and "files" not in expect:
+        raise Malformed(f"{desc_path.name}: \"files_after\" needs \"files\" (a private directory)")
     if "log" in desc:
         expect["log"] = bytesof(desc["log"], "log")
     limit = desc.get("memory_limit_mb")
@@ -115,6 +138,25 @@ def loadtest(path):
     # Slow builds (sanitizers) stretch every limit by the same factor.
     expect["timeout"] = timeout * float(os.environ.get("QEL_TIMEOUT_SCALE", "1"))
     return path.parent, tail, expect
+
+
+def relpath(name):
+    """The relative path name stands for, or None when it would leave its directory."""
+    path = Path(name)
+    if not name or path.is_absolute() or ".." in path.parts:
+        return None
+    return path
+
+
+def makefiles(folder, files):
+    """Fills folder: a name ending in "/" is a directory, any other a file of those bytes."""
+    for name, data in files.items():
+        path = folder / name
+        if name.endswith("/"):
+            path.mkdir(parents=True, exist_ok=True)
+        else:
+            path.parent.mkdir(parents=True, exist_ok=True)
+            path.write_bytes(data)
 
 
 def excerpt(data, start, end):
@@ -161,9 +203,26 @@ def check(qel, test, logdir):
     command = [os.fsencode(Path(qel).resolve())] + tail
     logfile = Path(logdir) / "voza.log"
     limit = expect["memory_limit_mb"]
+    env = os.environb.copy()
+    env[b"QEL_LOG"] = os.fsencode(logfile)
+    for name, value in expect["env"].items():
+        if value is None:
+            env.pop(name, None)
+        else:
+            env[name] = value
+    if "files" in expect:
+        # A private working directory holding the program and the test's files.
+        work = Path(logdir) / "work"
+        work.mkdir()
+        makefiles(work, expect["files"])
+        if tail:
+            program = folder / os.fsdecode(tail[0])
+            if program.exists():
+                (work / program.name).write_bytes(program.read_bytes())
+        folder = work
     try:
         run = subprocess.run(command, cwd=folder, input=expect["stdin"], capture_output=True,
-                             timeout=expect["timeout"], env=dict(os.environ, QEL_LOG=str(logfile)),
+                             timeout=expect["timeout"], env=env,
                              preexec_fn=addresslimit(limit) if limit else None)
     except OSError as err:
         print(f"cannot run {qel}: {err}")
@@ -178,7 +237,7 @@ def check(qel, test, logdir):
     complaints = []
     shown = set()
     if run.returncode != expect["status"]:
-        print(f"status differs: expected {expect['status']}, got {statustext(run.returncode)}")
+        print(f"status differs: expected {statustext(expect['status'])}, got {statustext(run.returncode)}")
         complaints.append("status")
     for name, data in (("stdout", run.stdout), ("stderr", run.stderr)):
         if name in expect and data != expect[name]:
@@ -194,6 +253,16 @@ def check(qel, test, logdir):
         if logged != expect["log"]:
             showdiff("diagnostics log", expect["log"], logged)
             complaints.append("log")
+    for name, want in expect.get("files_after", {}).items():
+        path = folder / name
+        got = path.read_bytes() if path.is_file() else None
+        if got != want:
+            if want is None or got is None:
+                print(f"file {name}: expected {'none' if want is None else 'one'}, "
+                      f"{'found one' if got is not None else 'found none'}")
+            else:
+                showdiff(f"file {name}", want, got)
+            complaints.append("files_after")
     if complaints:
         for name, data in (("stdout", run.stdout), ("stderr", run.stderr)):
             if name not in shown:

@@ -30,6 +30,14 @@ if data == b"log":
 if data == b"limit":
     import resource
     sys.stderr.buffer.write(b"limit %d MB|" % (resource.getrlimit(resource.RLIMIT_AS)[0] >> 20))
+if data == b"abort":
+    os.abort()
+if data == b"files":
+    names = sorted(os.listdir("."))
+    sys.stdout.buffer.write(",".join(names).encode() + b"|" + os.environb.get(b"QEL_T", b"-") + b"|")
+    open("made", "wb").write(b"new")
+    if os.path.exists("gone"):
+        os.remove("gone")
 if args:
     try:
         sys.stdout.buffer.write(open(args[0], "rb").read())
@@ -70,6 +78,23 @@ CASES = [
      "diagnostics log differs"),
     ("memory limit set", PROGRAM, {"stdin": "limit", "status": 1, "memory_limit_mb": 512,
                                    "stderr_contains": ["limit 512 MB|"]}, 0, ""),
+    ("killed by the expected signal", PROGRAM, {"stdin": "abort", "signal": "SIGABRT"}, 0, ""),
+    ("killed by another signal", PROGRAM, {"stdin": "crash", "signal": "SIGABRT"}, 1,
+     "expected killed by SIGABRT, got killed by SIGSEGV"),
+    ("signal and status both", PROGRAM, {"signal": "SIGABRT", "status": 0}, 2, "no \"status\""),
+    ("private files and environment", PROGRAM,
+     {"stdin": "files", "status": 1, "env": {"QEL_T": "v\u00e9"}, "files": {"d/": None, "gone": "x", "k/f": "y"},
+      "stdout_contains": ["d,gone,k,t.qel|v\u00e9|"], "files_after": {"made": "new", "gone": None, "k/f": "y"}},
+     0, ""),
+    ("a file after the run differs", PROGRAM,
+     {"stdin": "files", "status": 1, "files": {}, "files_after": {"made": "old"}}, 1, "file made differs"),
+    ("a file after the run is missing", PROGRAM,
+     {"stdin": "files", "status": 1, "files": {}, "files_after": {"absent": ""}}, 1, "found none"),
+    ("a file without content", PROGRAM, {"status": 1, "files": {"f": None}}, 2, "needs its content"),
+    ("files after without files", PROGRAM, {"status": 1, "files_after": {}}, 2, "needs \"files\""),
+    ("a file outside the directory", PROGRAM, {"status": 1, "files": {"../x": ""}}, 2, "relative paths"),
+    ("an unset variable", PROGRAM, {"stdin": "files", "status": 1, "env": {"QEL_T": None}, "files": {},
+                                    "stdout_contains": ["|-|"]}, 0, ""),
     ("memory limit malformed", PROGRAM, {"status": 1, "memory_limit_mb": "big"}, 2, "positive integer"),
 ]
 

@@ -9,6 +9,7 @@ import os
 import resource
 import select
 import sys
+import termios
 import unittest
 
 from qelrun import REPORT, Qel, drain
@@ -101,12 +102,15 @@ class Session(unittest.TestCase):
                     if select.select([master], [], [], 0.01)[0]:
                         seen += os.read(master, 65536)
 
-            # Each line is typed once the prompt is there: switching the terminal's mode may
-            # drop what was typed ahead.
-            def prompt_after(mark):
-                return lambda: -1 < seen.rfind(mark) < seen.rfind(b"qel> ")
+            # Each line is typed once the prompt is there and line editing has switched the
+            # terminal out of line mode: the switch may drop what was typed ahead.
+            def editing():
+                return not termios.tcgetattr(master)[3] & termios.ICANON
 
-            wait_for(lambda: b"qel> " in seen)
+            def prompt_after(mark):
+                return lambda: -1 < seen.rfind(mark) < seen.rfind(b"qel> ") and editing()
+
+            wait_for(lambda: b"qel> " in seen and editing())
             os.write(master, b"double\\n\\n*2\n")
             wait_for(prompt_after(b"*2"))
             os.write(master, b"double 21\n")

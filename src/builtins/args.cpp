@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "graph/atom.h"
+#include "values/bits.h"
 #include "values/crcl.h"
 #include "values/kind.h"
 #include "values/ntgr.h"
@@ -31,6 +32,15 @@ bool argspntr(Node* n, void*& out) {
   return true;
 }
 
+bool argsaddr(Node* n, void*& out) { return argspntr(n, out) && out != nullptr; }
+
+bool argsload(Node* n, const void*& out) {
+  Hand h(n);
+  if (!ntgrsane(h)) return false;
+  out = reinterpret_cast<const void*>(static_cast<uintptr_t>(ntgrunsg(h)));
+  return out != nullptr;
+}
+
 bool argsdubl(Node* n, double& out) {
   if (kindtell(n) != Kind::real) return false;
   out = truegetd(n);
@@ -39,20 +49,61 @@ bool argsdubl(Node* n, double& out) {
 
 bool argscstr(Node* n, ArgsCstr& out) {
   switch (kindtell(n)) {
-    case Kind::post:
+    case Kind::post: {
       out.keep = Hand(n);
-      out.text = crclload(n).data();
+      std::string_view payload = crclload(n);
+      out.text = payload.data();
+      out.size = payload.size();
       return true;
+    }
     case Kind::zits:
       out.keep = shotflap(n);
       if (!shotsane(out.keep.n)) return false;  // too large to write out
       out.text = nodetext(out.keep);
+      out.size = nodeview(out.keep.n).size();
       return true;
     case Kind::integer: {
       void* p;
       argspntr(n, p);
       out.keep = Hand(n);
       out.text = static_cast<const char*>(p);
+      out.size = SIZE_MAX;
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+bool argsstrg(Node* n, ArgsCstr& out) { return argscstr(n, out) && out.text != nullptr; }
+
+bool argsbyts(Node* n, ArgsByts& out) {
+  switch (kindtell(n)) {
+    case Kind::post:
+      out.keep = Hand(n);
+      out.bytes = crclload(n);
+      return true;
+    case Kind::real:
+      out.keep = Hand(n);
+      out.bytes = nodeview(n).substr(1);
+      return true;
+    case Kind::zits:
+      out.keep = shotflap(n);
+      if (!shotsane(out.keep.n)) return false;  // too large to write out
+      out.bytes = shotraws(out.keep.n);
+      return true;
+    case Kind::integer:
+    case Kind::dyad: {
+      if (nodegetu(n) && nodefrst(n) != 'K') {
+        out.keep = Hand(n);
+      } else {
+        // "K" and the list forms: the digit text of their bit sequence, when
+        // every cell of the list holds a truth value.
+        std::string bitv = bitsvalu(Hand(n));
+        if (bitv.empty()) return false;
+        out.keep = nodeleaf(bitstext(bitv));
+      }
+      out.bytes = nodeview(out.keep);
       return true;
     }
     default:

@@ -1,6 +1,6 @@
 // The builtin table: every builtin's name and arity, and the implementation
-// that runs when the reducer applies the name to that many values. Families
-// that are not built yet answer with a clear stop naming the builtin.
+// that runs when the reducer applies the name to that many values. Each family
+// file registers its rows; every row has an implementation once they have.
 #include "builtins/bltn.h"
 
 #include <cstdio>
@@ -258,28 +258,31 @@ Node* bltnhead(Node* n) {
   return n;
 }
 
-Hand bltnnone(Hand appl) { return bltnmiss(std::string("the builtin ") + nodetext(bltnhead(appl.n))); }
+// The application form of a row registered through bltnputs: its arguments
+// handed to the row's implementation on arguments.
+Hand bltnpass(Hand appl) {
+  const BltnRow* row = bltnfind(nodetext(bltnhead(appl.n)));
+  Node* args[8];
+  bltnargs(appl, row->arity, args);
+  return row->fast(args);
+}
 
 }  // namespace
-
-Hand bltnmiss(const std::string& what) {
-#ifdef QEL_FUEL
-  (void)what;
-  return atomleaf('Z');
-#else
-  std::fflush(stdout);
-  std::fprintf(stderr, "qel: %s is not available in this version\n", what.c_str());
-  std::exit(128);
-#endif
-}
 
 BltnTabl& bltntabl() {
   static BltnTabl table;
   if (table.empty()) {
-    for (const BltnName& row : kRows) table[row.name] = BltnRow{row.arity, bltnnone, nullptr};
+    for (const BltnName& row : kRows) table[row.name] = BltnRow{row.arity, nullptr, nullptr};
     bltnoper(table);
+    bltnmemo(table);
+    bltncstr(table);
+    bltnmath(table);
     bltnseqn(table);
     bltnconv(table);
+    bltnstdo(table);
+    bltnproc(table);
+    bltnsock(table);
+    for (const auto& [name, row] : table) QASSERT(row.func != nullptr, "row.func");
   }
   return table;
 }
@@ -288,6 +291,15 @@ const BltnRow* bltnfind(std::string_view name) {
   BltnTabl& t = bltntabl();
   auto iter = t.find(name);
   return iter == t.end() ? nullptr : &iter->second;
+}
+
+void bltnputs(BltnTabl& t, std::span<const BltnPair> rows) {
+  for (const BltnPair& pair : rows) {
+    auto iter = t.find(pair.name);
+    QASSERT(iter != t.end(), "bltnfind(name)");
+    iter->second.func = bltnpass;
+    iter->second.fast = pair.fast;
+  }
 }
 
 void bltnargs(const Hand& appl, int arity, Node** args) {

@@ -5,9 +5,11 @@
 
 #include <cstdint>
 #include <map>
+#include <span>
 #include <string>
 #include <string_view>
 
+#include "graph/atom.h"
 #include "graph/node.h"
 
 using BltnFunc = Hand (*)(Hand appl);
@@ -29,21 +31,24 @@ BltnTabl& bltntabl();
 // The row of a name, or null.
 const BltnRow* bltnfind(std::string_view name);
 
-// Stops the run: what the program asked for (a builtin, or a value applied as
-// a function) is not available in this version. The message names it; the
-// status is that of an error report. Only the fuzz build returns, with "Z",
-// so that its targets can go on.
-Hand bltnmiss(const std::string& what);
-
 // The arguments of a builtin application of the given arity, first argument
 // first, borrowed from the application.
 void bltnargs(const Hand& appl, int arity, Node** args);
+
+// A family's implementation of one row, on the arguments alone.
+struct BltnPair {
+  const char* name;
+  BltnFast fast;
+};
+// Gives each named row (which must be in the table) its implementation, both
+// on the arguments alone and through the application.
+void bltnputs(BltnTabl& t, std::span<const BltnPair> rows);
 
 // The calling convention's form of a builtin whose result depends on its
 // arguments alone: the arguments fetched from the application.
 template <BltnFast fast, int arity>
 Hand bltnappl(Hand appl) {
-  Node* args[arity];
+  Node* args[arity > 0 ? arity : 1];
   bltnargs(appl, arity, args);
   return fast(args);
 }
@@ -52,11 +57,34 @@ Hand bltnappl(Hand appl) {
 template <BltnFast fast, int arity>
 void bltnfast(BltnTabl& t, const char* name) {
   BltnRow& row = t[name];
+  QASSERT(row.arity == arity, "row.arity==arity");
   row.func = bltnappl<fast, arity>;
   row.fast = fast;
+}
+
+// Sets a row whose builtin acts outside the graph: files, streams, processes,
+// the network. The fuzz build runs arbitrary programs inside its own process,
+// which must not close its files, wait for ever or send anything anywhere, so
+// there such rows answer "Z".
+#ifdef QEL_FUEL
+inline Hand bltnfuel(Node* const*) { return atomleaf('Z'); }
+#endif
+template <BltnFast fast, int arity>
+void bltnside(BltnTabl& t, const char* name) {
+#ifdef QEL_FUEL
+  bltnfast<bltnfuel, arity>(t, name);
+#else
+  bltnfast<fast, arity>(t, name);
+#endif
 }
 
 // Families register their rows here; each family file defines one of these.
 void bltnoper(BltnTabl& t);  // arithmetic and comparison operators
 void bltnseqn(BltnTabl& t);  // sequences: cats flip rank look into cork tail leaf left rght
 void bltnconv(BltnTabl& t);  // conversions: type real init rows lord lots tern raws
+void bltnmemo(BltnTabl& t);  // raw memory: the heap, byte blocks, loads and stores
+void bltncstr(BltnTabl& t);  // C strings and number parsing
+void bltnmath(BltnTabl& t);  // mathematics, random numbers, character classes
+void bltnstdo(BltnTabl& t);  // standard I/O, files and directories
+void bltnproc(BltnTabl& t);  // time, environment, process and error numbers
+void bltnsock(BltnTabl& t);  // sockets, byte order, address information

@@ -24,18 +24,6 @@ namespace {
 const Hand& none() { return atomleaf('Z'); }
 const Hand& truth(bool b) { return atomleaf(b ? 'K' : 'H'); }
 
-inline bool getbit(std::string_view s, uint64_t i) {
-  uint64_t k = i / 8;
-  return k < s.size() && ((static_cast<unsigned char>(s[k]) >> (i % 8)) & 1);
-}
-
-inline void setbit(std::string& s, uint64_t i, bool b) {
-  uint64_t k = i / 8;
-  if (k >= s.size()) s.resize(k + 1, '\0');
-  unsigned char m = static_cast<unsigned char>(1u << (i % 8));
-  s[k] = static_cast<char>(b ? (s[k] | m) : (s[k] & ~m));
-}
-
 void trim(std::string& s) {
   size_t n = s.size();
   while (n && s[n - 1] == 0) --n;
@@ -194,7 +182,7 @@ Hand seqnlook(Node* const* a) {
       int64_t m = bitssize(b);
       if (n < -m) return none();
       if (n < 0) n += m;
-      return truth(n <= m && getbit(b, static_cast<uint64_t>(n)));
+      return truth(n <= m && bitsgetb(b, static_cast<uint64_t>(n)));
     }
     case Kind::zits: {
       Hand f;
@@ -246,8 +234,8 @@ Hand seqninto(Node* const* a) {
       if (!bitsof(s, b)) return none();
       if (!fits(static_cast<uint64_t>(bitssize(b)))) return none();
       std::string r(n / 8 + 1, '\0');
-      for (uint64_t q = 0; q < n; ++q) setbit(r, q, getbit(b, static_cast<uint64_t>(i) + q));
-      setbit(r, n, true);
+      for (uint64_t q = 0; q < n; ++q) bitssetb(r, q, bitsgetb(b, static_cast<uint64_t>(i) + q));
+      bitssetb(r, n, true);
       return nodeleaf(bitstext(r));
     }
     case Kind::zits: {
@@ -360,7 +348,7 @@ Hand seqncork(Hand appl) {
       if (n < 0) n += m;
       // A bit set far beyond the end makes a number of n bits; like powers, refuse past 2^32 bits.
       if (n >= (int64_t{1} << 32)) return none();
-      setbit(bits, static_cast<uint64_t>(n), b);
+      bitssetb(bits, static_cast<uint64_t>(n), b);
       trim(bits);
       if (bits.empty()) return none();
       return nodeleaf(bitstext(bits));

@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 void failhalt(const char* cond) {
-  std::fflush(stdout);
+  std::fflush(nullptr);
   std::fprintf(stderr, "qel: assertion failed: %s\n", cond);
   std::fflush(stderr);
   std::abort();
@@ -15,6 +15,6 @@ void failredv(const char* name) {
   std::fputs("REDVFAIL: ", stdout);
   std::fputs(name, stdout);
   std::fputs("\n", stdout);
-  std::fflush(stdout);
+  std::fflush(nullptr);
   std::abort();
 }

@@ -5,6 +5,8 @@
 // Options are recognised only as the first argument, from one table; without
 // one, `qel file arg0 ...` runs the file and nothing else changes its output.
 #include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -16,6 +18,7 @@
 #include "driver/rept.h"
 #include "driver/sess.h"
 #include "driver/spot.h"
+#include "driver/stat.h"
 #include "front/text.h"
 #include "link/load.h"
 #include "reduce/loop.h"
@@ -65,6 +68,20 @@ int opteval(int argc, char** argv) {
   return mainrun("-e", argv[2], seen.data());
 }
 
+// qel --stats file arg0 ...: the program runs as `qel file arg0 ...` would, seeing
+// [qel, file, arg0, ...]; then the work counters go to standard error.
+int optstat(int argc, char** argv) {
+  auto start = std::chrono::steady_clock::now();
+  std::vector<char*> seen{argv[0]};
+  seen.insert(seen.end(), argv + 2, argv + argc);
+  seen.push_back(nullptr);
+  int status = mainfile(argc - 1, seen.data());
+  std::fflush(stdout);
+  std::chrono::duration<double> wall = std::chrono::steady_clock::now() - start;
+  statshow(stderr, wall.count());
+  return status;
+}
+
 int optsess(int argc, char** argv) { return sessmain(argc > 2 ? argv[2] : nullptr); }
 
 int opthelp(int, char**);
@@ -85,6 +102,7 @@ struct Option {
 const Option kOptions[] = {
     {"-e", "TEXT arg0 ...", 1, -1, "run TEXT as the program; it sees the arguments qel, -e, arg0, ...", opteval},
     {"-i", "[file]", 0, 1, "interactive session, after loading the file's definitions", optsess},
+    {"--stats", "file arg0 ...", 1, -1, "run the file as usual, then write work counters to standard error", optstat},
     {"--help", "", 0, 0, "show this text", opthelp},
     {"--version", "", 0, 0, "show the version", optvers},
 };
@@ -101,7 +119,7 @@ int opthelp(int, char**) {
       "option runs as ./NAME):\n";
   for (const Option& o : kOptions) {
     std::string head = std::string("  ") + o.name + (*o.args ? " " : "") + o.args;
-    head.resize(std::max<size_t>(head.size() + 2, 20), ' ');
+    head.resize(std::max<size_t>(head.size() + 2, 25), ' ');
     text += head + o.help + "\n";
   }
   text +=
@@ -139,6 +157,8 @@ int optsrun(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   heaphook();
+  // A write to a closed pipe fails with EPIPE, which the program can see.
+  std::signal(SIGPIPE, SIG_IGN);
   if (argc < 2) {
     std::fputs("Error.\n Type: Usage\nUsage: qel file arg0 arg1 arg2 ...\n\\/\n", stderr);
     return kStatusUsage;

@@ -72,7 +72,7 @@ std::string reptpait(const std::string& text) {
 
 void reptprnt(const Report& r) {
   std::string out = "\33[m" + reptpait(repttext(r));
-  std::fflush(stdout);
+  std::fflush(nullptr);  // every stream the program wrote to, before the report
   std::fwrite(out.data(), 1, out.size(), stderr);
   std::fflush(stderr);
 }

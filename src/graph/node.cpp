@@ -14,6 +14,7 @@
 #include <cstring>
 
 #include "driver/heap.h"
+#include "driver/stat.h"
 #include "front/text.h"
 
 namespace {
@@ -77,11 +78,15 @@ void blockdel(void* p, size_t bytes) {
 }
 
 inline void leafdel(Node* n) {
+  statfree();
   uint64_t* block = reinterpret_cast<uint64_t*>(n) - 1;
   blockdel(block, *block);
 }
 
-inline void appldel(Node* n) { blockdel(n, sizeof(Appl)); }
+inline void appldel(Node* n) {
+  statfree();
+  blockdel(n, sizeof(Appl));
+}
 
 bool isdigit(unsigned char c) { return c >= '0' && c <= '9'; }
 
@@ -112,6 +117,7 @@ void nodeseta(Node* n, int s) {
 Node* nodenewl(const char* text, size_t size) {
   size_t bytes = size + 9 + sizeof(uint64_t);
   auto* block = static_cast<uint64_t*>(blocknew(bytes));
+  statmade();
   block[0] = bytes;
   Node* n = reinterpret_cast<Node*>(block + 1);
   n->head = NODE_LEAF;
@@ -149,8 +155,31 @@ Node* nodeglue(const std::string_view* parts, size_t count) {
   return n;
 }
 
+Node* nodemakl(size_t size) {
+  size_t bytes = size + 9 + sizeof(uint64_t);
+  auto* block = static_cast<uint64_t*>(blocknew(bytes));
+  statmade();
+  block[0] = bytes;
+  Node* n = reinterpret_cast<Node*>(block + 1);
+  n->head = NODE_LEAF;
+  reinterpret_cast<char*>(n + 1)[size] = 0;
+  return n;
+}
+
+void nodesetl(Node* n, size_t size) {
+  QASSERT(size + 9 + sizeof(uint64_t) <= reinterpret_cast<uint64_t*>(n)[-1], "size<=room");
+  char* text = reinterpret_cast<char*>(n + 1);
+  text[size] = 0;
+  unsigned char first = size ? static_cast<unsigned char>(text[0]) : 0;
+  uint64_t cache = 0;  // what nodeview would store on first use
+  if (isdigit(first)) cache = size < NODE_CACHE_FULL ? size : NODE_CACHE_FULL;
+  else if (first == '[') cache = size < (size_t{1} << 26) ? size : 1;
+  nodesetc(n, cache);
+}
+
 Node* nodenewa(Node* func, Node* argu) {
   auto* a = static_cast<Appl*>(blocknew(sizeof(Appl)));
+  statmade();
   a->head = 0;
   a->func = func;
   a->argu = argu;

@@ -85,6 +85,12 @@ inline void nodedecr(Node* n) {
 // New nodes, count 0. An application takes over one count on each part from the caller.
 Node* nodenewl(const char* text, size_t size);
 Node* nodenewa(Node* func, Node* argu);
+// A new leaf (count 0) with room for `size` bytes of text that the caller writes
+// before anything reads it, then closes with nodesetl: the way to build a long
+// text in place instead of copying it in.
+Node* nodemakl(size_t size);
+// Ends the text of a leaf from nodemakl after `size` bytes (at most its room).
+void nodesetl(Node* n, size_t size);
 
 // ---- handles ----
 

@@ -4,6 +4,7 @@
 // 15 or so digits.
 #include "values/dcml.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "driver/fail.h"
@@ -33,6 +34,62 @@ constexpr uint64_t POW10[20] = {1ull,
 
 inline unsigned digt(char c) { return static_cast<unsigned char>(c) - '0'; }
 
+// The value of eight digit characters at p, most significant first.
+inline uint64_t eightval(const char* p) {
+  uint64_t v;
+  std::memcpy(&v, p, 8);
+  v -= 0x3030303030303030ull;
+  v = v * 10 + (v >> 8);  // pairs of digits in every other byte
+  v = (((v & 0x000000FF000000FFull) * (100 + (1000000ull << 32))) +
+       (((v >> 16) & 0x000000FF000000FFull) * (1 + (10000ull << 32)))) >> 32;
+  return v;
+}
+
+// The eight digit characters of v < 10^8, most significant first, without a
+// division loop: halves of four digits in 32-bit lanes, then pairs in 16-bit
+// lanes, then single digits in bytes, each split by a multiply and a shift.
+inline void eightput(char* p, uint64_t v) {
+  uint64_t hi = v / 10000;
+  uint64_t x = hi | ((v - hi * 10000) << 32);
+  uint64_t q = ((x * 10486) >> 20) & 0x0000007F0000007Full;  // x / 100 per lane
+  x = q | ((x - q * 100) << 16);
+  q = ((x * 103) >> 10) & 0x000F000F000F000Full;  // x / 10 per lane
+  x = q | ((x - q * 10) << 8);
+  x += 0x3030303030303030ull;
+  std::memcpy(p, &x, 8);
+}
+
+// The value of the digits [from, to) of a, at most 19.
+inline uint64_t someval(const char* from, const char* to) {
+  uint64_t v = 0;
+  for (; from < to; ++from) v = v * 10 + digt(*from);
+  return v;
+}
+
+// Writes v as exactly the digits [from, to), leading zeros included; v must fit.
+inline void someput(char* from, char* to, uint64_t v) {
+  while (to - from >= 8) {
+    to -= 8;
+    eightput(to, v % 100000000ull);
+    v /= 100000000ull;
+  }
+  while (to > from) {
+    *--to = static_cast<char>('0' + v % 10);
+    v /= 10;
+  }
+}
+
+inline size_t wordlen(unsigned __int128 v) {
+  size_t n = 1;
+  while (v >= 10) {
+    v /= 10;
+    ++n;
+  }
+  return n;
+}
+
+constexpr uint64_t kEight = 100000000ull;
+
 }  // namespace
 
 int dcmlcomp(std::string_view a, std::string_view b) {
@@ -47,104 +104,173 @@ uint64_t dcmlword(std::string_view a) {
   return v;
 }
 
-std::string dcmladd(std::string_view a, std::string_view b) {
+// A carry leaves the top exactly when, reading down from the top of the longer
+// operand, the first column whose digits do not add up to 9 adds up to more.
+size_t dcmlsumn(std::string_view a, std::string_view b) {
   if (a.size() < b.size()) std::swap(a, b);
-  std::string r(a.size() + 2, '0');
-  size_t i = a.size(), j = b.size(), k = r.size();
-  unsigned carry = 0;
-  while (j) {
-    unsigned t = digt(a[--i]) + digt(b[--j]) + carry;
-    carry = t >= 10;
-    r[--k] = static_cast<char>('0' + t - 10 * carry);
+  size_t lead = a.size() - b.size();
+  for (size_t i = 0; i < a.size(); ++i) {
+    unsigned s = digt(a[i]) + (i >= lead ? digt(b[i - lead]) : 0);
+    if (s != 9) return a.size() + (s > 9);
   }
-  while (i) {
-    unsigned t = digt(a[--i]) + carry;
-    carry = t >= 10;
-    r[--k] = static_cast<char>('0' + t - 10 * carry);
+  return a.size();
+}
+
+void dcmlsumw(std::string_view a, std::string_view b, char* out, size_t len) {
+  if (a.size() < b.size()) std::swap(a, b);
+  QASSERT(len >= a.size(), "len>=a.size()");
+  const char* pa = a.data() + a.size();
+  const char* pb = b.data() + b.size();
+  char* k = out + len;
+  uint64_t carry = 0;
+  size_t j = b.size(), i = a.size();
+  for (; j >= 8; j -= 8, i -= 8) {
+    pa -= 8, pb -= 8, k -= 8;
+    uint64_t t = eightval(pa) + eightval(pb) + carry;
+    carry = t >= kEight;
+    eightput(k, t - (carry ? kEight : 0));
   }
-  if (carry) r[--k] = '1';
+  if (j) {
+    pa -= j, pb -= j, k -= j, i -= j;
+    uint64_t t = someval(pa, pa + j) + someval(pb, pb + j) + carry;
+    uint64_t top = t >= POW10[j];
+    someput(k, k + j, t - (top ? POW10[j] : 0));
+    carry = top;
+  }
+  for (; i >= 8 && carry; i -= 8) {
+    pa -= 8, k -= 8;
+    uint64_t t = eightval(pa) + carry;
+    carry = t >= kEight;
+    eightput(k, t - (carry ? kEight : 0));
+  }
+  if (carry && i) {
+    size_t n = i;
+    pa -= n, k -= n, i = 0;
+    uint64_t t = someval(pa, pa + n) + carry;
+    carry = t >= POW10[n];
+    someput(k, k + n, t - (carry ? POW10[n] : 0));
+  }
+  if (i) {
+    pa -= i, k -= i;
+    std::memcpy(k, pa, i);
+  }
+  if (k > out) {
+    *--k = static_cast<char>('0' + carry);
+    std::memset(out, '0', static_cast<size_t>(k - out));
+  } else {
+    QASSERT(carry == 0, "carry==0");
+  }
+}
+
+void dcmldifw(std::string_view a, std::string_view b, char* out, size_t len) {
+  QASSERT(dcmlcomp(b, a) <= 0, "dcmllteq(r,q)");
+  QASSERT(len >= a.size(), "len>=a.size()");
+  const char* pa = a.data() + a.size();
+  const char* pb = b.data() + b.size();
+  char* k = out + len;
+  uint64_t borrow = 0;
+  size_t j = b.size(), i = a.size();
+  for (; j >= 8; j -= 8, i -= 8) {
+    pa -= 8, pb -= 8, k -= 8;
+    uint64_t x = eightval(pa), y = eightval(pb) + borrow;
+    borrow = x < y;
+    eightput(k, x + (borrow ? kEight : 0) - y);
+  }
+  if (j) {
+    pa -= j, pb -= j, k -= j, i -= j;
+    uint64_t x = someval(pa, pa + j), y = someval(pb, pb + j) + borrow;
+    borrow = x < y;
+    someput(k, k + j, x + (borrow ? POW10[j] : 0) - y);
+  }
+  for (; i >= 8 && borrow; i -= 8) {
+    pa -= 8, k -= 8;
+    uint64_t x = eightval(pa);
+    borrow = x < 1;
+    eightput(k, x + (borrow ? kEight : 0) - 1);
+  }
+  if (borrow && i) {
+    size_t n = i;
+    pa -= n, k -= n, i = 0;
+    uint64_t x = someval(pa, pa + n);
+    borrow = x < 1;
+    someput(k, k + n, x + (borrow ? POW10[n] : 0) - 1);
+  }
+  QASSERT(borrow == 0, "dcmllteq(r,q)");
+  if (i) {
+    pa -= i, k -= i;
+    std::memcpy(k, pa, i);
+  }
+  std::memset(out, '0', static_cast<size_t>(k - out));
+}
+
+// With t the top k digits of a (k <= 18) and s digits below them, a * y lies in
+// [t y 10^s, (t + 1) y 10^s): when t y and (t + 1) y - 1 have the same length,
+// that length plus s is the product's.
+size_t dcmlmuln(std::string_view a, uint64_t y) {
+  size_t k = a.size() < 18 ? a.size() : 18;
+  size_t s = a.size() - k;
+  unsigned __int128 t = someval(a.data(), a.data() + k);
+  size_t low = wordlen(t * y);
+  if (s == 0) return low;
+  size_t high = wordlen((t + 1) * y - 1);
+  return high + s;
+}
+
+// Eight digits per step (base 10^8). Below 10^10 the multiplier keeps every
+// chunk product and carry in a word; a larger one takes a double word.
+void dcmlmulw(std::string_view a, uint64_t y, char* out, size_t len) {
+  const char* p = a.data() + a.size();
+  char* k = out + len;
+  size_t i = a.size();
+  if (y < 10000000000ull) {
+    uint64_t carry = 0;
+    for (; i >= 8; i -= 8) {
+      p -= 8, k -= 8;
+      uint64_t t = eightval(p) * y + carry;
+      carry = t / kEight;
+      eightput(k, t - carry * kEight);
+    }
+    uint64_t t = someval(p - i, p) * y + carry;  // below 10^8 y + 10^10
+    QASSERT(t == 0 || static_cast<size_t>(k - out) >= wordlen(t), "len>=dcmlmuln(a,y)");
+    someput(out, k, t);
+    return;
+  }
+  unsigned __int128 carry = 0;
+  for (; i >= 8; i -= 8) {
+    p -= 8, k -= 8;
+    unsigned __int128 t = static_cast<unsigned __int128>(eightval(p)) * y + carry;
+    carry = t / kEight;
+    eightput(k, static_cast<uint64_t>(t - carry * kEight));
+  }
+  unsigned __int128 t = static_cast<unsigned __int128>(someval(p - i, p)) * y + carry;
+  QASSERT(t == 0 || static_cast<size_t>(k - out) >= wordlen(t), "len>=dcmlmuln(a,y)");
+  while (k - out >= 8) {
+    k -= 8;
+    eightput(k, static_cast<uint64_t>(t % kEight));
+    t /= kEight;
+  }
+  someput(out, k, static_cast<uint64_t>(t));
+}
+
+std::string dcmladd(std::string_view a, std::string_view b) {
+  std::string r(std::max(a.size(), b.size()) + 2, '0');
+  dcmlsumw(a, b, r.data(), r.size());
   return r;
 }
 
 std::string dcmlsubt(std::string_view a, std::string_view b) {
-  QASSERT(dcmlcomp(b, a) <= 0, "dcmllteq(r,q)");
   std::string r(a.size() + 1, '0');
-  size_t i = a.size(), j = b.size(), k = r.size();
-  int borrow = 0;
-  while (j) {
-    int t = static_cast<int>(digt(a[--i])) - static_cast<int>(digt(b[--j])) - borrow;
-    borrow = t < 0;
-    r[--k] = static_cast<char>('0' + t + 10 * borrow);
-  }
-  while (i) {
-    int t = static_cast<int>(digt(a[--i])) - borrow;
-    borrow = t < 0;
-    r[--k] = static_cast<char>('0' + t + 10 * borrow);
-  }
+  dcmldifw(a, b, r.data(), r.size());
   return r;
 }
 
-// The value of eight digit characters at p, most significant first.
-inline uint64_t eightval(const char* p) {
-  uint64_t v;
-  std::memcpy(&v, p, 8);
-  v -= 0x3030303030303030ull;
-  v = v * 10 + (v >> 8);  // pairs of digits in every other byte
-  v = (((v & 0x000000FF000000FFull) * (100 + (1000000ull << 32))) +
-       (((v >> 16) & 0x000000FF000000FFull) * (1 + (10000ull << 32)))) >> 32;
-  return v;
-}
-
-struct DigitPairs {
-  char at[200];
-  constexpr DigitPairs() : at() {
-    for (int i = 0; i < 100; ++i) {
-      at[2 * i] = static_cast<char>('0' + i / 10);
-      at[2 * i + 1] = static_cast<char>('0' + i % 10);
-    }
-  }
-};
-constexpr DigitPairs kPairs;
-
-// Writes the nine digits of v (below 10^9) ending just before `end`.
-inline void ninedigits(char* end, uint64_t v) {
-  for (int i = 0; i < 4; ++i) {
-    uint64_t q = v / 100;
-    std::memcpy(end - 2, kPairs.at + 2 * (v - q * 100), 2);
-    end -= 2;
-    v = q;
-  }
-  end[-1] = static_cast<char>('0' + v);
-}
-
-// Works in chunks of nine digits (base 10^9). With y = yh 10^9 + yl and a carry
-// below 10^18 + 10^9, every partial product and sum stays below 2^64.
 std::string dcmlmuls(std::string_view a, uint64_t y) {
-  constexpr uint64_t kBase = 1000000000ull;
-  std::string r(a.size() + 30, '0');  // room for a short top chunk written as nine digits, and the carry
-  const uint64_t yh = y / kBase, yl = y % kBase;
-  char* k = r.data() + r.size();
-  uint64_t carry = 0;
-  size_t i = a.size();
-  while (i > 0) {
-    size_t take = i < 9 ? i : 9;
-    i -= take;
-    uint64_t c;
-    if (take == 9) {
-      c = eightval(a.data() + i) * 10 + digt(a[i + 8]);
-    } else {
-      c = 0;
-      for (size_t j = i; j < i + take; ++j) c = c * 10 + digt(a[j]);
-    }
-    uint64_t low = c * yl + carry % kBase;
-    carry = c * yh + carry / kBase + low / kBase;
-    ninedigits(k, low % kBase);
-    k -= 9;
-  }
-  while (carry) {
-    *--k = static_cast<char>('0' + carry % 10);
-    carry /= 10;
-  }
+  size_t z = 0;
+  while (z < a.size() && a[z] == '0') ++z;
+  a.remove_prefix(z);
+  if (a.empty() || y == 0) return "0";
+  std::string r(dcmlmuln(a, y) + 1, '0');
+  dcmlmulw(a, y, r.data() + 1, r.size() - 1);
   return r;
 }
 

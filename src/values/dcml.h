@@ -19,6 +19,19 @@ constexpr size_t DCML_WORD = 18;  // digits that always fit a signed 64-bit word
 int dcmlcomp(std::string_view a, std::string_view b);
 // The value of at most 19 digits.
 uint64_t dcmlword(std::string_view a);
+// The in-place forms write a result's digits straight into memory that the
+// caller provides (a new leaf's text), eight digits per step: `out` receives
+// exactly `len` digits, the number right-aligned with leading zeros when it is
+// shorter. The length functions answer a `len` that always suffices and that
+// leaves no leading zero except in rare cases they cannot tell cheaply.
+size_t dcmlsumn(std::string_view a, std::string_view b);
+void dcmlsumw(std::string_view a, std::string_view b, char* out, size_t len);
+// a - b for b <= a; len is at least a.size().
+void dcmldifw(std::string_view a, std::string_view b, char* out, size_t len);
+// a * y for a without leading zeros, 0 < y < 10^18.
+size_t dcmlmuln(std::string_view a, uint64_t y);
+void dcmlmulw(std::string_view a, uint64_t y, char* out, size_t len);
+
 // a + b.
 std::string dcmladd(std::string_view a, std::string_view b);
 // a - b; asserts b <= a ("dcmllteq(r,q)").

@@ -28,16 +28,24 @@ constexpr uint64_t POWA_BITS = uint64_t{1} << 32;
 
 inline bool digit(unsigned char c) { return static_cast<unsigned>(c - '0') < 10u; }
 
+constexpr uint64_t POW10[20] = {1ull, 10ull, 100ull, 1000ull, 10000ull, 100000ull, 1000000ull, 10000000ull,
+                                100000000ull, 1000000000ull, 10000000000ull, 100000000000ull,
+                                1000000000000ull, 10000000000000ull, 100000000000000ull,
+                                1000000000000000ull, 10000000000000000ull, 100000000000000000ull,
+                                1000000000000000000ull, 10000000000000000000ull};
+
 constexpr char PAIRS[] =
     "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
-// Two digits per division halves the dependent chain of the formatting loop.
+// Two digits per division halves the dependent chain of the formatting loop;
+// the digits go straight into the new leaf, whose length is counted first.
 Node* wordnode(bool neg, uint64_t m) {
-  char buf[24];
-  char* e = buf + sizeof buf;
-  char* p = e;
+  size_t len = 1;
+  while (len < 20 && m >= POW10[len]) ++len;
+  Node* n = nodemakl(len + neg);
+  char* p = reinterpret_cast<char*>(n + 1) + len + neg;
   while (m >= 100) {
     uint64_t r = m % 100;
     m /= 100;
@@ -53,7 +61,8 @@ Node* wordnode(bool neg, uint64_t m) {
     *--p = static_cast<char>('0' + m);
   }
   if (neg) *--p = '0';
-  return nodenewl(p, static_cast<size_t>(e - p));
+  nodesetl(n, len + neg);
+  return n;
 }
 
 Hand wordmake(int64_t v) {
@@ -205,6 +214,54 @@ Hand signleaf(bool neg, const std::string& d) {
   return Hand(nodenewl(d.data() + k, d.size() - k));
 }
 
+// A new leaf for a result of `len` magnitude digits with its sign; the digits
+// go to `digits`, and roomdone closes it.
+Node* roomleaf(bool neg, size_t len, char*& digits) {
+  Node* n = nodemakl(len + neg);
+  char* t = reinterpret_cast<char*>(n + 1);
+  if (neg) t[0] = '0';
+  digits = t + neg;
+  return n;
+}
+
+// Leading zeros of the magnitude go (rare: the lengths given are mostly
+// exact); a zero result is the shared "0".
+Hand roomdone(Node* n, bool neg, size_t len) {
+  char* d = reinterpret_cast<char*>(n + 1) + neg;
+  size_t z = 0;
+  while (z < len && d[z] == '0') ++z;
+  if (z == len) {
+    nodefree(n);
+    return wordmake(0);
+  }
+  if (z) std::memmove(d, d + z, len - z);
+  nodesetl(n, neg + len - z);
+  return Hand(n);
+}
+
+Hand leafsum(bool neg, std::string_view a, std::string_view b) {
+  size_t len = dcmlsumn(a, b);
+  char* d;
+  Node* n = roomleaf(neg, len, d);
+  dcmlsumw(a, b, d, len);
+  return roomdone(n, neg, len);
+}
+
+Hand leafdif(bool neg, std::string_view a, std::string_view b) {
+  char* d;
+  Node* n = roomleaf(neg, a.size(), d);
+  dcmldifw(a, b, d, a.size());
+  return roomdone(n, neg, a.size());
+}
+
+Hand leafmul(bool neg, std::string_view a, uint64_t y) {
+  size_t len = dcmlmuln(a, y);
+  char* d;
+  Node* n = roomleaf(neg, len, d);
+  dcmlmulw(a, y, d, len);
+  return roomdone(n, neg, len);
+}
+
 struct Mpz {
   mpz_t z;
   Mpz() { mpz_init(z); }
@@ -217,9 +274,9 @@ Hand longsum(const Hand& x, const Hand& y, bool minus) {
   Oper a, b;
   if (!operread(x, a) || !operread(y, b)) return nope();
   if (minus && !b.mag.empty()) b.neg = !b.neg;
-  if (a.neg == b.neg) return signleaf(a.neg, dcmladd(a.mag, b.mag));
-  if (dcmlcomp(a.mag, b.mag) < 0) return signleaf(b.neg, dcmlsubt(b.mag, a.mag));
-  return signleaf(a.neg, dcmlsubt(a.mag, b.mag));
+  if (a.neg == b.neg) return leafsum(a.neg, a.mag, b.mag);
+  if (dcmlcomp(a.mag, b.mag) < 0) return leafdif(b.neg, b.mag, a.mag);
+  return leafdif(a.neg, a.mag, b.mag);
 }
 
 Hand longmult(const Hand& x, const Hand& y) {
@@ -227,8 +284,8 @@ Hand longmult(const Hand& x, const Hand& y) {
   if (!operread(x, a) || !operread(y, b)) return nope();
   if (a.mag.empty() || b.mag.empty()) return wordmake(0);
   bool neg = a.neg != b.neg;
-  if (b.mag.size() <= DCML_WORD) return signleaf(neg, dcmlmuls(a.mag, dcmlword(b.mag)));
-  if (a.mag.size() <= DCML_WORD) return signleaf(neg, dcmlmuls(b.mag, dcmlword(a.mag)));
+  if (b.mag.size() <= DCML_WORD) return leafmul(neg, a.mag, dcmlword(b.mag));
+  if (a.mag.size() <= DCML_WORD) return leafmul(neg, b.mag, dcmlword(a.mag));
   Mpz p, q;
   dcmlmpzs(p.z, a.mag);
   dcmlmpzs(q.z, b.mag);

@@ -47,6 +47,25 @@ TEST(Args, IntegersWrapModulo64Bits) {
   EXPECT_FALSE(argspntr(leaf("(a)x").n, p));
 }
 
+TEST(Args, AddressesThatAreReadThrough) {
+  void* p;
+  const void* q;
+  // A load reads its address without a sign: a negative text reads as twice
+  // its magnitude, as the bit string it is stored as.
+  ASSERT_TRUE(argsload(leaf("4096").n, q));
+  EXPECT_EQ(q, reinterpret_cast<const void*>(4096));
+  ASSERT_TRUE(argsload(leaf("07").n, q));
+  EXPECT_EQ(q, reinterpret_cast<const void*>(14));
+  // The null address is refused wherever C would read or write through it.
+  EXPECT_TRUE(argspntr(leaf("0").n, p));
+  EXPECT_FALSE(argsaddr(leaf("0").n, p));
+  EXPECT_FALSE(argsload(leaf("K").n, q));
+  ArgsCstr v;
+  EXPECT_TRUE(argscstr(leaf("0").n, v));
+  EXPECT_FALSE(argsstrg(leaf("0").n, v));
+  EXPECT_TRUE(argsstrg(leaf("[]").n, v));
+}
+
 TEST(Args, RealsRoundTripEverySpecialClass) {
   double specials[] = {0.0, -0.0, 1.5, std::numeric_limits<double>::infinity(),
                        std::numeric_limits<double>::denorm_min(), std::nan("0x5a5")};
@@ -83,6 +102,32 @@ TEST(Args, CStringViews) {
   EXPECT_EQ(v.text, own);
   for (const char* refused : {"007", "H"}) EXPECT_FALSE(argscstr(leaf(refused).n, v)) << refused;
   EXPECT_FALSE(argscstr(argsreal(1.0).n, v));
+}
+
+TEST(Args, ViewsKnowTheExtentOfTheirValue) {
+  ArgsCstr v;
+  ASSERT_TRUE(argscstr(argspost(std::string("hi\0there", 8)).n, v));
+  EXPECT_EQ(v.size, 8u);
+  ASSERT_TRUE(argscstr(argspost("").n, v));
+  EXPECT_EQ(v.size, 0u);
+  ASSERT_TRUE(argscstr(nodeappl(leaf("[ab]"), leaf("[c]")).n, v));
+  EXPECT_EQ(v.size, 7u);
+  ASSERT_TRUE(argscstr(leaf("4096").n, v));
+  EXPECT_EQ(v.size, SIZE_MAX);
+}
+
+TEST(Args, NullAddressesAreRefusedWhereTheCallWouldUseThem) {
+  void* p;
+  EXPECT_FALSE(argsaddr(leaf("0").n, p));
+  EXPECT_FALSE(argsaddr(leaf("K").n, p));
+  EXPECT_FALSE(argsaddr(leaf("[x]").n, p));
+  ASSERT_TRUE(argsaddr(leaf("4096").n, p));
+  EXPECT_EQ(p, reinterpret_cast<void*>(4096));
+  ArgsCstr v;
+  EXPECT_FALSE(argsstrg(leaf("0").n, v));
+  EXPECT_FALSE(argsstrg(leaf("H").n, v));
+  ASSERT_TRUE(argsstrg(leaf("[x]").n, v));
+  EXPECT_STREQ(v.text, "[x]");
 }
 
 }  // namespace
