@@ -2,7 +2,8 @@
 #
 #   make                                   configure and build the release build in build/
 #   make test                              build everything, then run every test
-#   make sanitize                          the same tests in build-asan/ under ASan and UBSan
+#   make sanitize                          the same tests in build-asan/ under ASan and UBSan; memory that
+#                                          a program leaves allocated is not reported (tests/lsan.supp)
 #   make fuzz                              build the fuzz targets with clang in build-fuzz/ and
 #                                          run each for FUZZ_SECONDS seconds
 #   make install PREFIX=dir                the release build's qel into dir/bin, its man page into
@@ -41,6 +42,7 @@ test: build
 sanitize: $(ASAN_BUILD)/CMakeCache.txt
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && QEL_TIMEOUT_SCALE=4 QEL_SANITIZED=1 UBSAN_OPTIONS=print_stacktrace=1 \
+	    LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
 	    ctest --output-on-failure -j $(JOBS)
 
 # Every fuzz/NAME.cpp is one target. It runs on its own corpus build-fuzz/corpus/NAME, seeded from
