@@ -2,8 +2,7 @@
 #
 #   make                                   configure and build the release build in build/
 #   make test                              build everything, then run every test
-#   make sanitize                          the same tests in build-asan/ under ASan and UBSan; memory that
-#                                          a program leaves allocated is not reported (tests/lsan.supp)
+#   make sanitize                          the same tests in build-asan/ under ASan and UBSan
 #   make fuzz                              build the fuzz targets with clang in build-fuzz/ and
 #                                          run each for FUZZ_SECONDS seconds
 #   make install PREFIX=dir                the release build's qel into dir/bin, its man page into
@@ -38,7 +37,8 @@ build: $(BUILD)/CMakeCache.txt
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-# Sanitized code runs several times slower: program tests get longer time limits.
+# Sanitized code runs several times slower: program tests get longer time limits. Memory that
+# programs allocate through the builtins is theirs (tests/lsan.supp); every other leak fails.
 sanitize: $(ASAN_BUILD)/CMakeCache.txt
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && QEL_TIMEOUT_SCALE=4 QEL_SANITIZED=1 UBSAN_OPTIONS=print_stacktrace=1 \

@@ -38,6 +38,35 @@ def report(kind):
     return lambda err: err.startswith(b"\x1b[mError.\n Type: " + kind + b"\n") and err.endswith(b"\\/\n")
 
 
+def checks(binding, cases, defs=b""):
+    """A program adding 2^i for each case i that holds: all of eight give 255."""
+    terms = [b"((" + c + b") " + str(1 << i).encode() + b" 0)" for i, c in enumerate(cases)]
+    return b"x\\" + binding + b"(" + b"+".join(terms) + b")" + defs
+
+
+BIG_POST = checks(b"b{init[ab]*50000000}", [
+    b"(rank (b+init[c]))=100000001",
+    b"(look 01 (flip b))=[a]",
+    b"(b-1)>b",
+    b"(tail (b+init[z]))=b",
+    b"(into 5 3 b)=init[bab]",
+    b"(b=(b-0))&((b+b)#b)",
+    b"(rank (cork 7 [q] b))=100000000",
+    b"(first b)=init[a]",
+], b",\nfirst\\s\\((rank s)<2) s (first (s I K))")
+
+BIG_TEXT = checks(b"t{[ab]*5000000}", [
+    b"(rank t)=10000002",
+    b"(look 01 t)=~[b]",
+    b"(rank (t-[c]))=10000005",
+    b"(into 9999998 1 t)=[a]",
+    b"(rows (lots t))=t",
+    b"(init t)=(init[ab]*5000000)",
+    b"(flip t)=([ba]*5000000)",
+    b"(cork 01 [z] t)=((t-01)+[[z]])",
+])
+
+
 # name, program bytes, expected status, check of stderr, seconds before a run counts as hung
 CASES = [
     ("100,000 nested parentheses", b"x\\" + b"(" * 100000 + b"7" + b")" * 100000, 7, None, 10),
@@ -55,6 +84,8 @@ CASES = [
     ("a chain of 10,000 definitions", chain(10000), 9999 % 256, None, 20),
     ("100,000 unreachable definitions", b"x\\3,\n" + b",\n".join(n.encode() + b"\\v\\v*2" for n in names(100000)),
      3, None, 20),
+    ("a 100 MB byte string joined, cut, compared, reversed, changed and unfolded", BIG_POST, 255, None, 120),
+    ("a 10 MB text measured, read, sliced, joined, reversed, changed and taken apart", BIG_TEXT, 255, None, 120),
     ("a list of 300,000 cells as the result", b"x\\make 300000,\nmake\\k\\(k<1)K(J k (make(k-1)))", 128,
      report(b"Range"), 30),
 ]

@@ -1,6 +1,6 @@
 // The builtin table: every builtin's name and arity, and the implementation
-// that runs when the reducer applies the name to that many values. Families
-// that are not built yet answer with a clear stop naming the builtin.
+// that runs when the reducer applies the name to that many values. Each family
+// file registers its rows; every row has an implementation once they have.
 #include "builtins/bltn.h"
 
 #include <cstdio>
@@ -269,23 +269,10 @@ Hand bltnpass(Hand appl) {
 
 }  // namespace
 
-Hand bltnnone(Hand appl) { return bltnmiss(std::string("the builtin ") + nodetext(bltnhead(appl.n))); }
-
-Hand bltnmiss(const std::string& what) {
-#ifdef QEL_FUEL
-  (void)what;
-  return atomleaf('Z');
-#else
-  std::fflush(stdout);
-  std::fprintf(stderr, "qel: %s is not available in this version\n", what.c_str());
-  std::exit(128);
-#endif
-}
-
 BltnTabl& bltntabl() {
   static BltnTabl table;
   if (table.empty()) {
-    for (const BltnName& row : kRows) table[row.name] = BltnRow{row.arity, bltnnone, nullptr};
+    for (const BltnName& row : kRows) table[row.name] = BltnRow{row.arity, nullptr, nullptr};
     bltnoper(table);
     bltnmemo(table);
     bltncstr(table);
@@ -295,6 +282,7 @@ BltnTabl& bltntabl() {
     bltnstdo(table);
     bltnproc(table);
     bltnsock(table);
+    for (const auto& [name, row] : table) QASSERT(row.func != nullptr, "row.func");
   }
   return table;
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "graph/atom.h"
 #include "graph/node.h"
 
 using BltnFunc = Hand (*)(Hand appl);
@@ -29,15 +30,6 @@ using BltnTabl = std::map<std::string, BltnRow, std::less<>>;
 BltnTabl& bltntabl();
 // The row of a name, or null.
 const BltnRow* bltnfind(std::string_view name);
-
-// Stops the run: what the program asked for (a builtin, or a value applied as
-// a function) is not available in this version. The message names it; the
-// status is that of an error report. Only the fuzz build returns, with "Z",
-// so that its targets can go on.
-Hand bltnmiss(const std::string& what);
-// The implementation of every row that no family has built: bltnmiss naming
-// the builtin.
-Hand bltnnone(Hand appl);
 
 // The arguments of a builtin application of the given arity, first argument
 // first, borrowed from the application.
@@ -68,6 +60,22 @@ void bltnfast(BltnTabl& t, const char* name) {
   QASSERT(row.arity == arity, "row.arity==arity");
   row.func = bltnappl<fast, arity>;
   row.fast = fast;
+}
+
+// Sets a row whose builtin acts outside the graph: files, streams, processes,
+// the network. The fuzz build runs arbitrary programs inside its own process,
+// which must not close its files, wait for ever or send anything anywhere, so
+// there such rows answer "Z".
+#ifdef QEL_FUEL
+inline Hand bltnfuel(Node* const*) { return atomleaf('Z'); }
+#endif
+template <BltnFast fast, int arity>
+void bltnside(BltnTabl& t, const char* name) {
+#ifdef QEL_FUEL
+  bltnfast<bltnfuel, arity>(t, name);
+#else
+  bltnfast<fast, arity>(t, name);
+#endif
 }
 
 // Families register their rows here; each family file defines one of these.

@@ -185,39 +185,24 @@ Hand procnumb(Node* const*) {
   return intg(value);
 }
 
-// A row with an effect outside the graph. The fuzz build runs arbitrary
-// programs inside its own process, so there every such row answers "Z".
-#ifdef QEL_FUEL
-Hand procnone(Node* const*) { return argsnone(); }
-#endif
-
-template <BltnFast fast, int arity>
-void procside(BltnTabl& t, const char* name) {
-#ifdef QEL_FUEL
-  bltnfast<procnone, arity>(t, name);
-#else
-  bltnfast<fast, arity>(t, name);
-#endif
-}
-
 }  // namespace
 
 void bltnproc(BltnTabl& t) {
-  procside<proctime, 1>(t, "time");
+  bltnside<proctime, 1>(t, "time");
   bltnfast<procsize, 0>(t, "time_t");
   bltnfast<procdiff, 2>(t, "difftime");
-  procside<procmktm, 1>(t, "mktime");
-  procside<procbrok<std::gmtime>, 1>(t, "gmtime");
-  procside<procbrok<std::localtime>, 1>(t, "localtime");
-  procside<procasct, 1>(t, "asctime");
-  procside<procctim, 1>(t, "ctime");
-  procside<procstrf, 4>(t, "strftime");
+  bltnside<procmktm, 1>(t, "mktime");
+  bltnside<procbrok<std::gmtime>, 1>(t, "gmtime");
+  bltnside<procbrok<std::localtime>, 1>(t, "localtime");
+  bltnside<procasct, 1>(t, "asctime");
+  bltnside<procctim, 1>(t, "ctime");
+  bltnside<procstrf, 4>(t, "strftime");
   bltnfast<procgenv, 1>(t, "getenv");
-  procside<procsyst, 1>(t, "system");
-  procside<procrais, 1>(t, "raise");
-  procside<procexit, 1>(t, "exit");
-  procside<procabrt, 0>(t, "abort");
-  procside<procasrt, 1>(t, "assert");
+  bltnside<procsyst, 1>(t, "system");
+  bltnside<procrais, 1>(t, "raise");
+  bltnside<procexit, 1>(t, "exit");
+  bltnside<procabrt, 0>(t, "abort");
+  bltnside<procasrt, 1>(t, "assert");
   bltnfast<procerno, 0>(t, "errno");
   bltnfast<procserr, 1>(t, "strerror");
   bltnfast<procnumb<EACCES>, 0>(t, "eacces");

@@ -24,18 +24,6 @@ namespace {
 const Hand& none() { return atomleaf('Z'); }
 const Hand& truth(bool b) { return atomleaf(b ? 'K' : 'H'); }
 
-inline bool getbit(std::string_view s, uint64_t i) {
-  uint64_t k = i / 8;
-  return k < s.size() && ((static_cast<unsigned char>(s[k]) >> (i % 8)) & 1);
-}
-
-inline void setbit(std::string& s, uint64_t i, bool b) {
-  uint64_t k = i / 8;
-  if (k >= s.size()) s.resize(k + 1, '\0');
-  unsigned char m = static_cast<unsigned char>(1u << (i % 8));
-  s[k] = static_cast<char>(b ? (s[k] | m) : (s[k] & ~m));
-}
-
 void trim(std::string& s) {
   size_t n = s.size();
   while (n && s[n - 1] == 0) --n;
@@ -194,17 +182,18 @@ Hand seqnlook(Node* const* a) {
       int64_t m = bitssize(b);
       if (n < -m) return none();
       if (n < 0) n += m;
-      return truth(n <= m && getbit(b, static_cast<uint64_t>(n)));
+      return truth(n <= m && bitsgetb(b, static_cast<uint64_t>(n)));
     }
     case Kind::zits: {
       Hand f;
       if (!flatleaf(s, f)) return none();
       std::string_view raw = shotraws(f.n);
-      std::vector<std::pair<size_t, size_t>> elms = shotelms(raw);
-      int64_t m = static_cast<int64_t>(elms.size());
-      if (n < -m || n >= m) return none();
+      int64_t m = n < 0 ? static_cast<int64_t>(shotnele(raw)) : INT64_MAX;
+      if (n < -m) return none();
       if (n < 0) n += m;
-      std::string_view e = raw.substr(elms[static_cast<size_t>(n)].first, elms[static_cast<size_t>(n)].second);
+      size_t at = shotsite(raw, static_cast<uint64_t>(n));
+      if (at >= raw.size()) return none();
+      std::string_view e = raw.substr(at, shotnext(raw, at) - at);
       if (e.size() > 1) return nodeleaf(e);
       std::string_view cell = cellbyte(static_cast<unsigned char>(e[0]));
       return cell.empty() ? none() : nodeleaf(cell);
@@ -245,19 +234,18 @@ Hand seqninto(Node* const* a) {
       if (!bitsof(s, b)) return none();
       if (!fits(static_cast<uint64_t>(bitssize(b)))) return none();
       std::string r(n / 8 + 1, '\0');
-      for (uint64_t q = 0; q < n; ++q) setbit(r, q, getbit(b, static_cast<uint64_t>(i) + q));
-      setbit(r, n, true);
+      for (uint64_t q = 0; q < n; ++q) bitssetb(r, q, bitsgetb(b, static_cast<uint64_t>(i) + q));
+      bitssetb(r, n, true);
       return nodeleaf(bitstext(r));
     }
     case Kind::zits: {
       Hand f;
       if (!flatleaf(s, f)) return none();
       std::string_view raw = shotraws(f.n);
-      std::vector<std::pair<size_t, size_t>> elms = shotelms(raw);
-      if (!fits(elms.size())) return none();
-      if (n == 0) return shotmake({});
-      size_t from = elms[static_cast<size_t>(i)].first;
-      size_t to = elms[static_cast<size_t>(i) + n - 1].first + elms[static_cast<size_t>(i) + n - 1].second;
+      if (!fits(shotnele(raw))) return none();
+      size_t from = shotsite(raw, static_cast<uint64_t>(i));
+      size_t to = from;
+      for (uint64_t k = 0; k < n; ++k) to = shotnext(raw, to);
       return shotmake(raw.substr(from, to - from));
     }
     default:
@@ -274,7 +262,7 @@ uint64_t textelms(Node* p) {
     ++joins;
     p = nodefunc(p);
   }
-  return joins + shotelms(shotraws(p)).size();
+  return joins + shotnele(shotraws(p));
 }
 
 // The text s with element n (negative: from the end) replaced by v. Joins above
@@ -292,10 +280,10 @@ Hand textcork(Node* s, int64_t n, Node* v) {
     base = Hand(nodefunc(cur))(Hand(v));
   } else {
     std::string_view raw = shotraws(cur);
-    std::vector<std::pair<size_t, size_t>> elms = shotelms(raw);
-    int64_t m = static_cast<int64_t>(elms.size());
+    int64_t m = static_cast<int64_t>(shotnele(raw));
     if (n < -m) return none();
-    std::pair<size_t, size_t> e = elms[static_cast<size_t>(m + n)];
+    size_t at = shotsite(raw, static_cast<uint64_t>(m + n));
+    std::pair<size_t, size_t> e{at, shotnext(raw, at) - at};
     Hand flat;
     if (!flatleaf(v, flat)) return none();
     std::string_view elem = nodeview(flat);
@@ -358,7 +346,9 @@ Hand seqncork(Hand appl) {
       int64_t m = bitssize(bits);
       if (n < -m) return none();
       if (n < 0) n += m;
-      setbit(bits, static_cast<uint64_t>(n), b);
+      // A bit set far beyond the end makes a number of n bits; like powers, refuse past 2^32 bits.
+      if (n >= (int64_t{1} << 32)) return none();
+      bitssetb(bits, static_cast<uint64_t>(n), b);
       trim(bits);
       if (bits.empty()) return none();
       return nodeleaf(bitstext(bits));

@@ -316,25 +316,9 @@ Hand sockcnst(Args) {
   return ntgrfrom(value);
 }
 
-// ---- registration ----
-
-// Rows that reach descriptors, the network or the resolver. The fuzz build
-// runs random programs, which must not close its files, wait on a socket for
-// ever or send anything anywhere: there these rows answer "Z".
-#ifdef QEL_FUEL
-Hand sockfuel(Args) { return argsnone(); }
-#endif
-
-template <BltnFast fast, int arity>
-void sockwire(BltnTabl& t, const char* name) {
-#ifdef QEL_FUEL
-  bltnfast<sockfuel, arity>(t, name);
-#else
-  bltnfast<fast, arity>(t, name);
-#endif
-}
-
 }  // namespace
+
+// ---- registration ----
 
 void bltnsock(BltnTabl& t) {
   bltnfast<sockcnst<48>, 0>(t, "addrinfo");
@@ -342,7 +326,7 @@ void bltnsock(BltnTabl& t) {
   bltnfast<sockcnst<AI_PASSIVE>, 0>(t, "ai_passive");
   bltnfast<sockcnst<520>, 0>(t, "fd_set");
   bltnfast<sockcnst<SOCK_STREAM>, 0>(t, "sock_stream");
-  sockwire<sockclos, 1>(t, "closesocket");
+  bltnside<sockclos, 1>(t, "closesocket");
   bltnfast<sockfrai, 1>(t, "freeaddrinfo");
   bltnfast<sockgaie, 1>(t, "gai_strerror");
   bltnfast<sockordr<true, true>, 1>(t, "htonl");
@@ -350,20 +334,20 @@ void bltnsock(BltnTabl& t) {
   bltnfast<sockordr<true, false>, 1>(t, "ntohl");
   bltnfast<sockordr<false, false>, 1>(t, "ntohs");
   bltnfast<sockhost, 2>(t, "gethostname");
-  sockwire<socklist, 2>(t, "listen");
-  sockwire<sockshut, 2>(t, "shutdown");
-  sockwire<sockaccp, 3>(t, "accept");
-  sockwire<sockbind, 3>(t, "bind");
-  sockwire<sockconn, 3>(t, "connect");
-  sockwire<sockpeer, 3>(t, "getpeername");
+  bltnside<socklist, 2>(t, "listen");
+  bltnside<sockshut, 2>(t, "shutdown");
+  bltnside<sockaccp, 3>(t, "accept");
+  bltnside<sockbind, 3>(t, "bind");
+  bltnside<sockconn, 3>(t, "connect");
+  bltnside<sockpeer, 3>(t, "getpeername");
   bltnfast<sockpton, 3>(t, "inet_pton");
-  sockwire<sockopen, 3>(t, "socket");
-  sockwire<sockgait, 4>(t, "getaddrinfo");
+  bltnside<sockopen, 3>(t, "socket");
+  bltnside<sockgait, 4>(t, "getaddrinfo");
   bltnfast<sockntop, 4>(t, "inet_ntop");
-  sockwire<sockrecv, 4>(t, "recv");
-  sockwire<socksend, 4>(t, "send");
-  sockwire<sockopts, 5>(t, "setsockopt");
-  sockwire<sockrcvf, 6>(t, "recvfrom");
-  sockwire<socksndt, 6>(t, "sendto");
-  sockwire<socknami, 7>(t, "getnameinfo");
+  bltnside<sockrecv, 4>(t, "recv");
+  bltnside<socksend, 4>(t, "send");
+  bltnside<sockopts, 5>(t, "setsockopt");
+  bltnside<sockrcvf, 6>(t, "recvfrom");
+  bltnside<socksndt, 6>(t, "sendto");
+  bltnside<socknami, 7>(t, "getnameinfo");
 }

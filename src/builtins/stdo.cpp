@@ -327,63 +327,48 @@ Hand stdocdir(Node* const* a) {
 Hand stdodhnd(Node* const*) { return size(DIRS_HAND); }
 Hand stdodent(Node* const*) { return size(DIRS_ENTR); }
 
-// A row with an effect outside the graph. The fuzz build runs arbitrary
-// programs inside its own process, so there every such row answers "Z".
-#ifdef QEL_FUEL
-Hand stdonone(Node* const*) { return argsnone(); }
-#endif
-
-template <BltnFast fast, int arity>
-void stdoside(BltnTabl& t, const char* name) {
-#ifdef QEL_FUEL
-  bltnfast<stdonone, arity>(t, name);
-#else
-  bltnfast<fast, arity>(t, name);
-#endif
-}
-
 }  // namespace
 
 void bltnstdo(BltnTabl& t) {
-  stdoside<stdofopn, 2>(t, "fopen");
-  stdoside<stdofdop, 2>(t, "fdopen");
-  stdoside<stdoints<stdoclos>, 1>(t, "fclose");
-  stdoside<stdoflsh, 1>(t, "fflush");
-  stdoside<stdoints<stdoeof>, 1>(t, "feof");
-  stdoside<stdoints<stdoerr>, 1>(t, "ferror");
-  stdoside<stdoclea, 1>(t, "clearerr");
-  stdoside<stdorewi, 1>(t, "rewind");
-  stdoside<stdoints<stdofnum>, 1>(t, "fileno");
-  stdoside<stdotell, 1>(t, "ftell");
-  stdoside<stdoseek, 3>(t, "fseek");
-  stdoside<stdogpos, 2>(t, "fgetpos");
-  stdoside<stdospos, 2>(t, "fsetpos");
-  stdoside<stdosbuf, 2>(t, "setbuf");
-  stdoside<stdoints<stdofgtc>, 1>(t, "fgetc");
-  stdoside<stdoints<stdogetc>, 1>(t, "getc");
-  stdoside<stdoungc, 2>(t, "ungetc");
-  stdoside<stdofptc, 2>(t, "fputc");
-  stdoside<stdoputc, 2>(t, "putc");
-  stdoside<stdofpts, 2>(t, "fputs");
-  stdoside<stdofgts, 3>(t, "fgets");
-  stdoside<stdofred, 4>(t, "fread");
-  stdoside<stdofwrt, 4>(t, "fwrite");
-  stdoside<stdotmpf, 0>(t, "tmpfile");
+  bltnside<stdofopn, 2>(t, "fopen");
+  bltnside<stdofdop, 2>(t, "fdopen");
+  bltnside<stdoints<stdoclos>, 1>(t, "fclose");
+  bltnside<stdoflsh, 1>(t, "fflush");
+  bltnside<stdoints<stdoeof>, 1>(t, "feof");
+  bltnside<stdoints<stdoerr>, 1>(t, "ferror");
+  bltnside<stdoclea, 1>(t, "clearerr");
+  bltnside<stdorewi, 1>(t, "rewind");
+  bltnside<stdoints<stdofnum>, 1>(t, "fileno");
+  bltnside<stdotell, 1>(t, "ftell");
+  bltnside<stdoseek, 3>(t, "fseek");
+  bltnside<stdogpos, 2>(t, "fgetpos");
+  bltnside<stdospos, 2>(t, "fsetpos");
+  bltnside<stdosbuf, 2>(t, "setbuf");
+  bltnside<stdoints<stdofgtc>, 1>(t, "fgetc");
+  bltnside<stdoints<stdogetc>, 1>(t, "getc");
+  bltnside<stdoungc, 2>(t, "ungetc");
+  bltnside<stdofptc, 2>(t, "fputc");
+  bltnside<stdoputc, 2>(t, "putc");
+  bltnside<stdofpts, 2>(t, "fputs");
+  bltnside<stdofgts, 3>(t, "fgets");
+  bltnside<stdofred, 4>(t, "fread");
+  bltnside<stdofwrt, 4>(t, "fwrite");
+  bltnside<stdotmpf, 0>(t, "tmpfile");
   bltnfast<stdosout, 0>(t, "stdout");
   bltnfast<stdoserr, 0>(t, "stderr");
-  stdoside<stdogchr, 0>(t, "getchar");
-  stdoside<stdopchr, 1>(t, "putchar");
-  stdoside<stdoputs, 1>(t, "puts");
-  stdoside<stdoperr, 1>(t, "perror");
-  stdoside<stdoread, 3>(t, "read");
-  stdoside<stdowrit, 3>(t, "write");
-  stdoside<stdoshut, 1>(t, "close");
-  stdoside<stdormov, 1>(t, "remove");
-  stdoside<stdornam, 2>(t, "rename");
-  stdoside<stdotmpn, 1>(t, "tmpnam");
-  stdoside<stdoodir, 1>(t, "opendir");
-  stdoside<stdordir, 1>(t, "readdir");
-  stdoside<stdocdir, 1>(t, "closedir");
+  bltnside<stdogchr, 0>(t, "getchar");
+  bltnside<stdopchr, 1>(t, "putchar");
+  bltnside<stdoputs, 1>(t, "puts");
+  bltnside<stdoperr, 1>(t, "perror");
+  bltnside<stdoread, 3>(t, "read");
+  bltnside<stdowrit, 3>(t, "write");
+  bltnside<stdoshut, 1>(t, "close");
+  bltnside<stdormov, 1>(t, "remove");
+  bltnside<stdornam, 2>(t, "rename");
+  bltnside<stdotmpn, 1>(t, "tmpnam");
+  bltnside<stdoodir, 1>(t, "opendir");
+  bltnside<stdordir, 1>(t, "readdir");
+  bltnside<stdocdir, 1>(t, "closedir");
   bltnfast<stdodhnd, 0>(t, "dir");
   bltnfast<stdodent, 0>(t, "dirent");
 }

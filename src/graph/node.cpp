@@ -133,6 +133,7 @@ Node* nodeglue(const std::string_view* parts, size_t count) {
   for (size_t i = 0; i < count; ++i) size += parts[i].size();
   if (size > NODE_LEAF_MOST) return nullptr;
   size_t bytes = size + 9 + sizeof(uint64_t);
+  // Large blocks come from malloc directly, so that a failure is the caller's to handle.
   auto* block = static_cast<uint64_t*>(bytes > 4096 ? std::malloc(bytes) : blocknew(bytes));
   if (!block) return nullptr;
   block[0] = bytes;
@@ -144,6 +145,12 @@ Node* nodeglue(const std::string_view* parts, size_t count) {
     dst += parts[i].size();
   }
   *dst = 0;
+  const char* t = nodetext(n);
+  if (size >= (size_t{1} << 26) && t[0] == '[' && std::memchr(t, 0, size)) {
+    // Too long for the length cache, so its length would be measured up to a zero byte.
+    std::free(block);
+    return nullptr;
+  }
   lengseal(n, size);
   return n;
 }

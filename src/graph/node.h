@@ -158,10 +158,15 @@ struct Hand {
 Hand nodeleaf(std::string_view text);  // a leaf of exactly these bytes
 // A leaf of the pieces' bytes one after another, copied once; null when the
 // heap cannot give a block that large (the caller answers "Z" instead of
-// ending the run). Values beyond NODE_LEAF_MOST bytes are refused the same way.
+// ending the run). Values beyond NODE_LEAF_MOST bytes are refused the same way,
+// and so is a "[" text too long for the length cache that holds a zero byte.
 Node* nodeglue(const std::string_view* parts, size_t count);
 inline Node* nodeglue(std::initializer_list<std::string_view> parts) { return nodeglue(parts.begin(), parts.size()); }
+#ifdef QEL_FUEL
+constexpr size_t NODE_LEAF_MOST = size_t{1} << 24;  // fuzzed programs get a small budget of bytes too
+#else
 constexpr size_t NODE_LEAF_MOST = size_t{1} << 34;
+#endif
 // Whether `count` blocks of `each` bytes could ever be held at once: within the
 // machine's memory and the process's address-space limit. Results that fail it
 // are refused before anything is built.

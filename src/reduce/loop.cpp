@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "driver/heap.h"
 #include "driver/stat.h"
 #include "front/prel.h"
 #include "graph/atom.h"
@@ -19,6 +20,14 @@
 #include "reduce/redx.h"
 #include "reduce/self.h"
 #include "values/ntgr.h"
+
+void Kstk::grow() {
+  size_t more = room ? 2 * room : 256;
+  auto* bigger = static_cast<Frame*>(std::realloc(data, more * sizeof(Frame)));
+  if (!bigger) heapfail();
+  data = bigger;
+  room = more;
+}
 
 namespace {
 
@@ -74,7 +83,7 @@ bool loopgath(Loop& m) {
   }
   QASSERT(next >= 0, "selfneed(e)");
   nodeincr(head);
-  m.kont.push_back(Frame{Kont::Call, static_cast<uint16_t>(argc), static_cast<uint16_t>(next), base, head, nullptr});
+  m.kont.push_back(Frame{Kont::Call, static_cast<uint16_t>(argc), static_cast<uint16_t>(next), base, head, nullptr, nullptr});
   m.expr = Hand(m.slots[base + next]);
   return true;
 }
@@ -85,6 +94,7 @@ void loopretn(Loop& m) {
     loopargs(m);
     return;
   }
+  if (m.kont.back().kind == Kont::Inst) redxinst(m.kont.back());
   Frame f = m.kont.back();
   m.kont.pop_back();
   switch (f.kind) {
@@ -104,6 +114,7 @@ void loopretn(Loop& m) {
       break;
     }
     case Kont::Call:
+    case Kont::Inst:
       break;
   }
 }
@@ -117,7 +128,7 @@ void loopstep(Loop& m) {
     return;
   }
   if (n == 0) {
-    if (selfnatv(e) || !selfneed(e)) {
+    if (!selfneed(e) || selfnatv(e)) {
       redxrewr(m);
       return;
     }
@@ -148,9 +159,10 @@ void loopstep(Loop& m) {
   if (selfnatv(e)) {
     size_t have = 0;
     size_t top = m.kont.size();
-    while (have < static_cast<size_t>(n) && have < top && m.kont[top - 1 - have].kind == Kont::Argu) ++have;
+    while (have < static_cast<size_t>(n) && have < top && loopargu(m.kont[top - 1 - have].kind)) ++have;
     if (have == static_cast<size_t>(n)) {
       for (size_t i = 0; i < have; ++i) {
+        if (m.kont.back().kind == Kont::Inst) redxinst(m.kont.back());
         Hand y = Hand::adopt(m.kont.back().part);
         m.kont.pop_back();
         m.expr = nodeappl(std::move(m.expr), std::move(y));
@@ -192,7 +204,7 @@ Hand loopeval(Hand x) {
 #endif
     if (selfdone(m.expr.n)) {
       if (m.kont.empty()) return std::move(m.expr);
-      if (m.kont.back().kind != Kont::Argu || !m.ownt || !redxtake(m)) loopretn(m);
+      if (!loopargu(m.kont.back().kind) || !m.ownt || !redxtake(m)) loopretn(m);
     } else {
       loopstep(m);
     }

@@ -32,6 +32,15 @@
 #include "values/shot.h"
 #include "values/true.h"
 
+// The arguments of a call for its Inst frames: one count on each value, and
+// one hold per frame.
+struct Envi {
+  uint32_t refs;
+  uint32_t mask;
+  Node* vals[26];
+  Envi* next;  // on the free list
+};
+
 namespace {
 
 constexpr int kMaxArgs = REDX_ARGS;
@@ -45,6 +54,17 @@ inline Node* applnew(Node* g, Node* x) {
   Node* a = nodenewa(g, x);
   a->head = 1;
   selfappl(a);
+  return a;
+}
+
+// The same for a node rebuilt from the body node t by substituting closed
+// values for the variables of `mask`, when the body is known to keep its
+// facts under substitution (prepared calls): t's facts, less those variables.
+inline Node* applmade(Node* g, Node* x, const Node* t, uint32_t mask, bool copy) {
+  if (!copy) return applnew(g, x);
+  Node* a = nodenewa(g, x);
+  uint64_t h = t->head & ~(NODE_COUNT | (NODE_CACHE_MASK << NODE_CACHE_SHIFT));
+  a->head = h | (uint64_t{selfvarq(t) & ~mask} << NODE_CACHE_SHIFT) | 1;
   return a;
 }
 
@@ -62,7 +82,7 @@ struct SubsFrame {
 };
 
 // The explicit-stack walk, for bodies deeper than the recursion bound.
-Node* substdeep(Node* body, Node* const* vals, uint32_t mask) {
+Node* substdeep(Node* body, Node* const* vals, uint32_t mask, bool copy) {
   std::vector<SubsFrame> work{{body, mask, 0}};
   std::vector<Node*> done;  // each entry holds one count
   while (!work.empty()) {
@@ -93,7 +113,7 @@ Node* substdeep(Node* body, Node* const* vals, uint32_t mask) {
         break;
       }
       case 1:
-        done.back() = applnew(incr(nodefunc(t)), done.back());
+        done.back() = applmade(incr(nodefunc(t)), done.back(), t, f.mask, copy);
         work.pop_back();
         break;
       case 2: {
@@ -105,8 +125,8 @@ Node* substdeep(Node* body, Node* const* vals, uint32_t mask) {
       case 3: {
         Node* body2 = done.back();
         done.pop_back();
-        Node* wing = applnew(incr(nodefunc(nodefunc(t))), done.back());
-        done.back() = applnew(wing, body2);
+        Node* wing = applmade(incr(nodefunc(nodefunc(t))), done.back(), nodefunc(t), f.mask, copy);
+        done.back() = applmade(wing, body2, t, f.mask, copy);
         work.pop_back();
         break;
       }
@@ -117,7 +137,7 @@ Node* substdeep(Node* body, Node* const* vals, uint32_t mask) {
       case 5: {
         Node* g = done.back();
         done.pop_back();
-        done.back() = applnew(g, done.back());
+        done.back() = applmade(g, done.back(), t, f.mask, copy);
         work.pop_back();
         break;
       }
@@ -127,43 +147,43 @@ Node* substdeep(Node* body, Node* const* vals, uint32_t mask) {
 }
 
 
-Node* substrec(Node* t, Node* const* vals, uint32_t mask, int depth);
+Node* substrec(Node* t, Node* const* vals, uint32_t mask, int depth, bool copy);
 
 // One part of a body: shared as it is unless a variable of `mask` is free in it.
-inline Node* substkid(Node* t, Node* const* vals, uint32_t mask, int depth) {
+inline Node* substkid(Node* t, Node* const* vals, uint32_t mask, int depth, bool copy) {
   if ((selfvarq(t) & mask) == 0) return incr(t);
   if (nodegetu(t)) return incr(vals[nodefrst(t) - 'a']);
-  return substrec(t, vals, mask, depth);
+  return substrec(t, vals, mask, depth, copy);
 }
 
 // Puts vals[c - 'a'] in place of every free variable c of `mask` in t, an
 // application in which one of them is free, and answers the result with one
 // count. Only the paths that lead to such variables are rebuilt; everything
 // else is shared. All nodes of a body are analysed already.
-Node* substrec(Node* t, Node* const* vals, uint32_t mask, int depth) {
-  if (depth > kSubsDepth) return substdeep(t, vals, mask);
+Node* substrec(Node* t, Node* const* vals, uint32_t mask, int depth, bool copy) {
+  if (depth > kSubsDepth) return substdeep(t, vals, mask, copy);
   switch (selfkind(t)) {
     case 'u': {
-      Node* b = substkid(nodeargu(t), vals, mask & ~keybit(nodefrst(nodeargu(nodefunc(t)))), depth + 1);
-      return applnew(incr(nodefunc(t)), b);
+      Node* b = substkid(nodeargu(t), vals, mask & ~keybit(nodefrst(nodeargu(nodefunc(t)))), depth + 1, copy);
+      return applmade(incr(nodefunc(t)), b, t, mask, copy);
     }
     case 'i': {
       Node* g = nodefunc(t);
-      Node* v = substkid(nodeargu(g), vals, mask, depth + 1);
-      Node* m = substkid(nodeargu(t), vals, mask & ~keybit(nodefrst(nodeargu(nodefunc(g)))), depth + 1);
-      return applnew(applnew(incr(nodefunc(g)), v), m);
+      Node* v = substkid(nodeargu(g), vals, mask, depth + 1, copy);
+      Node* m = substkid(nodeargu(t), vals, mask & ~keybit(nodefrst(nodeargu(nodefunc(g)))), depth + 1, copy);
+      return applmade(applmade(incr(nodefunc(g)), v, g, mask, copy), m, t, mask, copy);
     }
     default: {
-      Node* x = substkid(nodeargu(t), vals, mask, depth + 1);
-      Node* g = substkid(nodefunc(t), vals, mask, depth + 1);
-      return applnew(g, x);
+      Node* x = substkid(nodeargu(t), vals, mask, depth + 1, copy);
+      Node* g = substkid(nodefunc(t), vals, mask, depth + 1, copy);
+      return applmade(g, x, t, mask, copy);
     }
   }
 }
 
 Hand substall(Node* body, Node* const* vals, uint32_t mask) {
   selfsure(body);
-  return Hand::adopt(substkid(body, vals, mask, 0));
+  return Hand::adopt(substkid(body, vals, mask, 0, false));
 }
 
 
@@ -176,6 +196,10 @@ struct HeadInfo {
   unsigned char stock;   // the combinator byte when it is still the prelude's own, else 0
   const BltnRow* wrap;   // for a definition that only passes its parameters on to a
   Node* wrapleaf;        // builtin ("[+]\\q\\r\\plus q r"): that builtin and its leaf
+  signed char prep;      // a definition's call plan: 0 not made yet, 1 made, -1 none
+  unsigned char cut;     // with a plan: how many arguments of the body's root spine become frames
+  unsigned char direct;  // with a plan: the arguments of the call left after the frames, when
+                         // it is headed by a name and each is a parameter or a closed value
 };
 
 constexpr size_t kHeadSlots = 4096;
@@ -221,7 +245,7 @@ void wrapfind(HeadInfo& h) {
   h.wrapleaf = d;
 }
 
-const HeadInfo& headinfo(Node* head) {
+HeadInfo& headinfo(Node* head) {
   size_t slot = (reinterpret_cast<uintptr_t>(head) >> 3) * 0x9E3779B97F4A7C15ull >> 52;
   HeadInfo& h = headslot[slot];
   if (h.key == head) return h;
@@ -236,8 +260,144 @@ const HeadInfo& headinfo(Node* head) {
   if (t.size() == 1 && stockable(first) && h.defn && prelsame(t, h.defn->n)) h.stock = first;
   h.wrap = nullptr;
   h.wrapleaf = nullptr;
+  h.prep = 0;
+  h.cut = 0;
+  h.direct = 0;
   if (h.defn) wrapfind(h);
   return h;
+}
+
+// ---- the arguments of a call, kept for its Inst frames ----
+
+Envi* envispare = nullptr;  // released records, reused: no allocation per call
+
+Envi* envimake(Node* const* vals, uint32_t mask) {
+  Envi* e = envispare;
+  if (e) envispare = e->next;
+  else e = new Envi;
+  e->refs = 0;
+  e->mask = mask;
+  for (uint32_t bits = mask; bits; bits &= bits - 1) {
+    int i = __builtin_ctz(bits);
+    e->vals[i] = incr(vals[i]);
+  }
+  return e;
+}
+
+// ---- prepared calls ----
+//
+// A call of a defined name substitutes its arguments into the body. When no
+// parameter stands in function position in the body (and none is the argument
+// of a text), every node that substitution rebuilds keeps the arity and work
+// facts of the body node it replaces, and its variables are the body node's
+// less the parameters: they are copied instead of analysed anew. And the
+// arguments on the body's root spine that the loop would at once take off
+// into frames (the spine above the first part whose arity is not negative)
+// go to frames directly: those spine nodes are never built.
+
+// Makes the plan of a definition whose body (inside its lambdas) is `body`
+// and whose parameters are `mask`.
+void prepmake(HeadInfo& h, Node* body, uint32_t mask) {
+  h.prep = 1;
+  selfsure(body);
+  std::vector<Node*> work{body};
+  while (!work.empty() && h.prep > 0) {
+    Node* t = work.back();
+    work.pop_back();
+    if (nodegetu(t) || (selfvarq(t) & mask) == 0) continue;
+    Node* g = nodefunc(t);
+    if ((nodegetu(g) && (selfvarq(g) & mask)) || nodelitr(g)) h.prep = -1;
+    work.push_back(g);
+    work.push_back(nodeargu(t));
+  }
+  h.cut = 0;
+  if (h.prep < 0) return;
+  Node* t = body;
+  for (; !nodegetu(t) && selfarit(t) < 0 && h.cut < 255; t = nodefunc(t)) ++h.cut;
+  // What is left is a call the loop would rewrite at once when its head is a
+  // name and its arguments are values: arguments that are parameters or
+  // closed values make it one, whatever the call's arguments.
+  if (selfarit(t) != 0 || selflitr(t)) return;
+  int k = 0;
+  for (; !nodegetu(t); t = nodefunc(t), ++k) {
+    Node* a = nodeargu(t);
+    bool param = nodegetu(a) && (selfvarq(a) & mask);
+    if (k == kMaxArgs || selflitr(t) || !(param || ((selfvarq(a) & mask) == 0 && selfdone(a)))) return;
+  }
+  if (k > 0 && selfname(nodetext(t), nodeview(t).size()) && !selfnatb(nodefrst(t))) h.direct = static_cast<unsigned char>(k);
+}
+
+// The call left after the frames, made without building it when its head is
+// a builtin or a builtin's wrapper that answers from its arguments alone;
+// false to build it.
+bool prepfast(Loop& m, Node* t, int argc, Node* const* vals, uint32_t mask) {
+  Node* args[kMaxArgs];
+  for (int i = argc - 1; i >= 0; --i, t = nodefunc(t)) {
+    Node* a = nodeargu(t);
+    args[i] = (selfvarq(a) & mask) ? vals[nodefrst(a) - 'a'] : a;
+  }
+  const HeadInfo& h = headinfo(t);
+  if (h.bltn) {
+    if (h.bltn->arity != argc || !h.bltn->fast) return false;
+    statrule(Rule::Builtin);
+    m.expr = h.bltn->fast(args);
+    return true;
+  }
+  if (h.stock || !h.wrap || !h.wrap->fast) return false;
+  statrule(Rule::Definition);
+  statrule(Rule::Builtin);
+  m.expr = h.wrap->fast(args);
+  return true;
+}
+
+// A call of the definition d of `info` with its arguments, through its plan.
+void prepcall(Loop& m, HeadInfo& info, Node* d, Node* const* args, int argc) {
+  Node* vals[26];
+  uint32_t mask = 0;
+  int used = 0;
+  while (selflamb(d)) {
+    unsigned char key = nodefrst(nodeargu(nodefunc(d)));
+    d = nodeargu(d);
+    QASSERT(used < argc, "keys.begin()==keys.end()");
+    uint32_t bit = keybit(key);
+    QASSERT(bit != 0, "k>='a'&&k<='z'");
+    if (!(mask & bit)) {  // a repeated binder keeps its first argument
+      mask |= bit;
+      vals[key - 'a'] = args[used];
+    }
+    ++used;
+  }
+  QASSERT(used == argc, "keys.begin()==keys.end()");
+  if (info.prep == 0) prepmake(info, d, mask);
+  selfsure(d);
+  if (info.prep < 0) {
+    m.expr = Hand::adopt(substkid(d, vals, mask, 0, false));
+    return;
+  }
+  Envi* env = nullptr;
+  for (int i = 0; i < info.cut; ++i) {
+    Node* a = nodeargu(d);
+    if (!nodegetu(a) && (selfvarq(a) & mask)) {  // made only if some rule reads it
+      if (!env) env = envimake(vals, mask);
+      ++env->refs;
+      m.kont.push_back(Frame{Kont::Inst, 0, 0, 0, incr(a), nullptr, env});
+    } else {
+      m.kont.push_back(Frame{Kont::Argu, 0, 0, 0, substkid(a, vals, mask, 0, true), nullptr, nullptr});
+    }
+    d = nodefunc(d);
+  }
+  if (info.direct && !redxslow && prepfast(m, d, info.direct, vals, mask)) return;
+  m.expr = Hand::adopt(substkid(d, vals, mask, 0, true));
+}
+
+// Whether the direct rule of c reads its argument i: the dropped ones of
+// frames need never be made.
+bool stockuses(unsigned char c, int i) {
+  switch (c) {
+    case 'K': return i == 0;
+    case 'H': case 'N': case 'Z': return false;
+    default: return true;
+  }
 }
 
 // The direct rules of the stock combinators; args are borrowed.
@@ -352,6 +512,30 @@ Hand postunfold(Node* head) {
 }  // namespace
 
 bool redxslow = false;
+bool redxprep = true;
+
+void redxinst(Frame& f) {
+  QASSERT(f.kind == Kont::Inst, "f.kind==Kont::Inst");
+  Envi* e = f.envi;
+  Node* made = substkid(f.part, e->vals, e->mask, 0, true);
+  nodedecr(f.part);
+  f.kind = Kont::Argu;
+  f.part = made;
+  f.envi = nullptr;
+  redxenvd(e);
+}
+
+void redxenvd(Envi* e) {
+  QASSERT(e->refs > 0, "e->refs>0");
+  if (--e->refs) return;
+  for (uint32_t bits = e->mask; bits; bits &= bits - 1) nodedecr(e->vals[__builtin_ctz(bits)]);
+#ifdef QEL_PLAIN_ALLOC
+  delete e;
+#else
+  e->next = envispare;
+  envispare = e;
+#endif
+}
 
 void redxflsh() {
   for (HeadInfo& h : headslot) {
@@ -376,17 +560,23 @@ bool redxtake(Loop& m) {
   }
   if (!selfnatb(nodefrst(head))) return false;
   for (int i = 0; i < n; ++i)
-    if (m.kont[top - 1 - i].kind != Kont::Argu) return false;
+    if (!loopargu(m.kont[top - 1 - i].kind)) return false;
   const HeadInfo& info = headinfo(head);
   if (!info.stock) return false;
   Node* args[kMaxArgs];
   int argc = 0;
   while (count > 0) args[argc++] = spine[--count];
-  for (int i = 0; i < n; ++i) args[argc++] = m.kont[top - 1 - i].part;
+  for (int i = 0; i < n; ++i) {
+    Frame& f = m.kont[top - 1 - i];
+    if (f.kind == Kont::Inst && stockuses(info.stock, argc)) redxinst(f);
+    args[argc++] = f.kind == Kont::Inst ? nullptr : f.part;
+  }
   statrule(Rule::Native);
   Hand result = stockrewr(info.stock, args);
   for (int i = 0; i < n; ++i) {
-    nodedecr(m.kont.back().part);
+    Frame& f = m.kont.back();
+    nodedecr(f.part);
+    if (f.envi) redxenvd(f.envi);
     m.kont.pop_back();
   }
   m.expr = std::move(result);
@@ -453,7 +643,7 @@ void redxcall(Loop& m, Node* head, Node* const* args, int argc, bool held) {
       return;
   }
 
-  const HeadInfo& info = headinfo(head);
+  HeadInfo& info = headinfo(head);
   if (info.bltn) {
     statrule(Rule::Builtin);
     if (info.bltn->arity != argc) {  // a redefinition changed the arity the analysis saw
@@ -517,5 +707,10 @@ void redxcall(Loop& m, Node* head, Node* const* args, int argc, bool held) {
     return;
   }
   QASSERT(info.defn != nullptr, "iter!=oath.end()");
+  if (argc > 0 && redxprep && selflamb(info.defn->n)) {
+    statrule(single && selfnatb(first) ? Rule::Native : Rule::Definition);
+    prepcall(m, info, info.defn->n, args, argc);
+    return;
+  }
   m.expr = redxname(nodeview(head), info.defn->n, args, argc);
 }

@@ -19,6 +19,11 @@ constexpr int REDX_ARGS = 16;  // the most arguments a rewrite takes
 // combinator rules, no builtin wrappers, no gathered calls. The tests use it
 // to hold the shortcuts to the results of the rules they stand for.
 extern bool redxslow;
+// When clear, a call of a defined name substitutes into its whole body and
+// analyses every new node, as a lambda's application does; when set (the
+// default), calls go through the definition's prepared plan. The tests run
+// both ways.
+extern bool redxprep;
 
 // The current expression is a value with a native head still short of n
 // arguments: when the top n frames hold them and the head is a prelude

@@ -17,22 +17,6 @@ namespace {
 
 inline bool digit(unsigned char c) { return static_cast<unsigned>(c - '0') < 10u; }
 
-inline bool getbit(std::string_view s, uint64_t i) {
-  uint64_t k = i / 8;
-  return k < s.size() && ((static_cast<unsigned char>(s[k]) >> (i % 8)) & 1);
-}
-
-inline void setbit(std::string& s, uint64_t i, bool b) {
-  uint64_t k = i / 8;
-  if (k >= s.size()) s.resize(k + 1, '\0');
-  unsigned char m = static_cast<unsigned char>(1u << (i % 8));
-  if (b) {
-    s[k] = static_cast<char>(s[k] | m);
-  } else {
-    s[k] = static_cast<char>(s[k] & ~m);
-  }
-}
-
 void trim(std::string& s) {
   size_t n = s.size();
   while (n && s[n - 1] == 0) --n;
@@ -109,7 +93,7 @@ int64_t bitssize(std::string_view bitv) {
 bool bitsbita(std::string_view bitv, int64_t a) {
   QASSERT(a >= 0, "a>=0");
   QASSERT(a < bitssize(bitv), "a<bitssize(b)");
-  return getbit(bitv, static_cast<uint64_t>(a));
+  return bitsgetb(bitv, static_cast<uint64_t>(a));
 }
 
 std::string bitsfrom(std::string_view text) {
@@ -242,7 +226,7 @@ std::string bitsvalu(const Hand& value) {
     ++n;
     p = nodeargu(p);
   }
-  setbit(r, n, true);
+  bitssetb(r, n, true);
   unsigned char c = nodefrst(p);
   if (c == 'K') return r;
   if (!digit(c)) return {};
@@ -257,7 +241,7 @@ Hand bitslist(std::string_view bitv) {
   const Hand& j = atomleaf('J');
   Hand acc = atomleaf('K');
   for (int64_t i = n; i-- > 0;) {
-    const Hand& b = atomleaf(getbit(bitv, static_cast<uint64_t>(i)) ? 'K' : 'H');
+    const Hand& b = atomleaf(bitsgetb(bitv, static_cast<uint64_t>(i)) ? 'K' : 'H');
     acc = nodeappl(nodeappl(j, b), std::move(acc));
   }
   return acc;
@@ -300,8 +284,8 @@ bool bitstest(int64_t o, const Hand& value) {
 
 std::string bitspush(std::string bitv, bool bit) {
   uint64_t n = static_cast<uint64_t>(bitssize(bitv));
-  setbit(bitv, n, bit);
-  setbit(bitv, n + 1, true);
+  bitssetb(bitv, n, bit);
+  bitssetb(bitv, n + 1, true);
   return bitv;
 }
 
@@ -325,7 +309,7 @@ std::string bitsflip(std::string_view bitv) {
   uint64_t n = static_cast<uint64_t>(bitssize(bitv));
   std::string r(n / 8 + 1, '\0');
   for (uint64_t i = 0; i < n; ++i)
-    if (getbit(bitv, n - 1 - i)) r[i / 8] = static_cast<char>(r[i / 8] | (1u << (i % 8)));
-  setbit(r, n, true);
+    if (bitsgetb(bitv, n - 1 - i)) r[i / 8] = static_cast<char>(r[i / 8] | (1u << (i % 8)));
+  bitssetb(r, n, true);
   return r;
 }

@@ -16,6 +16,19 @@
 
 #include "graph/node.h"
 
+// Bit i of a byte string read least significant bit first (0 beyond its end),
+// and the same bit set to b, growing the string by zero bytes.
+inline bool bitsgetb(std::string_view s, uint64_t i) {
+  uint64_t k = i / 8;
+  return k < s.size() && ((static_cast<unsigned char>(s[k]) >> (i % 8)) & 1);
+}
+inline void bitssetb(std::string& s, uint64_t i, bool b) {
+  uint64_t k = i / 8;
+  if (k >= s.size()) s.resize(k + 1, '\0');
+  unsigned char m = static_cast<unsigned char>(1u << (i % 8));
+  s[k] = static_cast<char>(b ? (s[k] | m) : (s[k] & ~m));
+}
+
 // A list cell J x t: the function part is an application of a "J" leaf.
 inline bool bitscell(const Node* n) {
   if (nodegetu(n)) return false;

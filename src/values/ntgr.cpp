@@ -28,16 +28,24 @@ constexpr uint64_t POWA_BITS = uint64_t{1} << 32;
 
 inline bool digit(unsigned char c) { return static_cast<unsigned>(c - '0') < 10u; }
 
+constexpr uint64_t POW10[20] = {1ull, 10ull, 100ull, 1000ull, 10000ull, 100000ull, 1000000ull, 10000000ull,
+                                100000000ull, 1000000000ull, 10000000000ull, 100000000000ull,
+                                1000000000000ull, 10000000000000ull, 100000000000000ull,
+                                1000000000000000ull, 10000000000000000ull, 100000000000000000ull,
+                                1000000000000000000ull, 10000000000000000000ull};
+
 constexpr char PAIRS[] =
     "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
-// Two digits per division halves the dependent chain of the formatting loop.
+// Two digits per division halves the dependent chain of the formatting loop;
+// the digits go straight into the new leaf, whose length is counted first.
 Node* wordnode(bool neg, uint64_t m) {
-  char buf[24];
-  char* e = buf + sizeof buf;
-  char* p = e;
+  size_t len = 1;
+  while (len < 20 && m >= POW10[len]) ++len;
+  Node* n = nodemakl(len + neg);
+  char* p = reinterpret_cast<char*>(n + 1) + len + neg;
   while (m >= 100) {
     uint64_t r = m % 100;
     m /= 100;
@@ -53,7 +61,8 @@ Node* wordnode(bool neg, uint64_t m) {
     *--p = static_cast<char>('0' + m);
   }
   if (neg) *--p = '0';
-  return nodenewl(p, static_cast<size_t>(e - p));
+  nodesetl(n, len + neg);
+  return n;
 }
 
 Hand wordmake(int64_t v) {

@@ -8,17 +8,6 @@
 
 namespace {
 
-inline bool getbit(std::string_view s, uint64_t i) {
-  uint64_t k = i / 8;
-  return k < s.size() && ((static_cast<unsigned char>(s[k]) >> (i % 8)) & 1);
-}
-
-inline void setbit(std::string& s, uint64_t i) {
-  uint64_t k = i / 8;
-  if (k >= s.size()) s.resize(k + 1, '\0');
-  s[k] = static_cast<char>(s[k] | (1u << (i % 8)));
-}
-
 inline uint64_t indx(int64_t p) { return p >= 0 ? 2 * static_cast<uint64_t>(p) + 1 : 2 * static_cast<uint64_t>(-p); }
 
 void trim(std::string& s) {
@@ -80,8 +69,8 @@ Hand raketext(std::string_view r) {
   return nodeleaf(bitstext(s));
 }
 
-bool rakebita(std::string_view r, int64_t p) { return getbit(r, indx(p)); }
-bool rakesign(std::string_view r) { return getbit(r, 0); }
+bool rakebita(std::string_view r, int64_t p) { return bitsgetb(r, indx(p)); }
+bool rakesign(std::string_view r) { return bitsgetb(r, 0); }
 
 bool rakeempt(std::string_view r) {
   for (char c : r)
@@ -110,7 +99,7 @@ void rakeread(std::string_view r, mpz_t a, int64_t& m) {
   mpz_realloc2(a, static_cast<mp_bitcnt_t>(16 * r.size() + 64));
   uint64_t bits = 8 * static_cast<uint64_t>(r.size());
   for (uint64_t i = 1; i < bits; ++i) {
-    if (!getbit(r, i)) continue;
+    if (!bitsgetb(r, i)) continue;
     int64_t p = (i & 1) ? static_cast<int64_t>((i - 1) / 2) : -static_cast<int64_t>(i / 2);
     mpz_setbit(a, static_cast<mp_bitcnt_t>(p + m));
   }
@@ -124,7 +113,8 @@ std::string rakemake(bool nonneg, mpz_srcptr a, int64_t m) {
   int64_t lo = static_cast<int64_t>(mpz_scan1(a, 0)) - m;
   uint64_t most = std::max(indx(hi), indx(lo));
   r.resize(most / 8 + 1, '\0');
-  for (mp_bitcnt_t j = mpz_scan1(a, 0); j < top; j = mpz_scan1(a, j + 1)) setbit(r, indx(static_cast<int64_t>(j) - m));
+  for (mp_bitcnt_t j = mpz_scan1(a, 0); j < top; j = mpz_scan1(a, j + 1))
+    bitssetb(r, indx(static_cast<int64_t>(j) - m), true);
   if (!nonneg) r[0] = static_cast<char>(r[0] & ~1);
   trim(r);
   return r;

@@ -119,18 +119,18 @@ bool flatsize(Node* root, SplitFn split, uint64_t& size) {
     work.pop_back();
     Node* n = t.n;
     if (!t.back) {
+      Split sp = split(n);
+      if (sp.shape == Split::FAIL) return false;
+      if (sp.shape == Split::TEXT) {
+        vals.push_back(sp.text.size());
+        continue;
+      }
       if (nodecount(n) > 1) {
         auto iter = seen.find(n);
         if (iter != seen.end()) {
           vals.push_back(iter->second);
           continue;
         }
-      }
-      Split sp = split(n);
-      if (sp.shape == Split::FAIL) return false;
-      if (sp.shape == Split::TEXT) {
-        vals.push_back(sp.text.size());
-        continue;
       }
       work.push_back({n, true});
       work.push_back({sp.last, false});
@@ -140,9 +140,15 @@ bool flatsize(Node* root, SplitFn split, uint64_t& size) {
     uint64_t last = vals.back();
     vals.pop_back();
     if (cellsize(last)) {
-      std::string small;
-      flatwrite(split(n).last, split, small);
-      if (cellback(small) >= 0) last = 1;
+      Node* l = split(n).last;
+      Split sl = split(l);
+      if (sl.shape == Split::TEXT) {
+        if (cellback(sl.text) >= 0) last = 1;
+      } else {
+        std::string small;
+        flatwrite(l, split, small);
+        if (cellback(small) >= 0) last = 1;
+      }
     }
     uint64_t total = satadd(vals.back(), last);
     vals.back() = total;
@@ -237,11 +243,6 @@ Hand shotmake(std::string_view raw) { return shotmake(raw, {}); }
 
 Hand shotmake(std::string_view a, std::string_view b) {
   Node* n = nodeglue({"[", a, b, "]"});
-  // A leaf beyond the length cache that holds a zero byte could not tell its own length.
-  if (n && nodecach(n) == 0 && nodeview(n).size() != a.size() + b.size() + 2) {
-    Hand drop(n);
-    return atomleaf('Z');
-  }
   return n ? Hand(n) : atomleaf('Z');
 }
 
@@ -257,25 +258,29 @@ Hand shotlast(Node* p) {
   return nodeleaf(listlast(nodeview(p)));
 }
 
-std::vector<std::pair<size_t, size_t>> shotelms(std::string_view raw) {
-  std::vector<std::pair<size_t, size_t>> out;
-  for (size_t i = 0; i < raw.size();) {
-    if (raw[i] == '[') {
-      size_t deep = 0, j = i;
-      for (; j < raw.size(); ++j) {
-        if (raw[j] == '[') ++deep;
-        else if (raw[j] == ']' && --deep == 0) break;
-      }
-      if (j < raw.size()) {
-        out.emplace_back(i, j + 1 - i);
-        i = j + 1;
-        continue;
-      }
+size_t shotnext(std::string_view raw, size_t i) {
+  if (raw[i] != '[') return i + 1;
+  size_t deep = 0;
+  for (size_t j = i; j < raw.size(); ++j) {
+    if (raw[j] == '[') {
+      ++deep;
+    } else if (raw[j] == ']' && --deep == 0) {
+      return j + 1;
     }
-    out.emplace_back(i, 1);
-    ++i;
   }
-  return out;
+  return i + 1;  // never closed: the byte alone
+}
+
+uint64_t shotnele(std::string_view raw) {
+  uint64_t n = 0;
+  for (size_t i = 0; i < raw.size(); i = shotnext(raw, i)) ++n;
+  return n;
+}
+
+size_t shotsite(std::string_view raw, uint64_t k) {
+  size_t i = 0;
+  for (; k > 0 && i < raw.size(); --k) i = shotnext(raw, i);
+  return i;
 }
 
 bool shotbals(std::string_view raw) {
@@ -293,10 +298,26 @@ int shotcomp(std::string_view a, std::string_view b) {
 }
 
 std::string shotflip(std::string_view raw) {
-  std::vector<std::pair<size_t, size_t>> elms = shotelms(raw);
   std::string out;
   out.reserve(raw.size());
-  for (size_t k = elms.size(); k-- > 0;) out.append(raw.substr(elms[k].first, elms[k].second));
+  // From the end: a "]" closes an element that is copied whole, from its "[".
+  size_t end = raw.size();
+  while (end > 0) {
+    size_t start = end - 1;
+    if (raw[start] == ']') {
+      size_t deep = 0;
+      for (size_t j = end; j-- > 0;) {
+        if (raw[j] == ']') {
+          ++deep;
+        } else if (raw[j] == '[' && --deep == 0) {
+          start = j;
+          break;
+        }
+      }
+    }
+    out.append(raw.substr(start, end - start));
+    end = start;
+  }
   return out;
 }
 
@@ -361,7 +382,12 @@ Hand shotnest(Node* p) {
     --j;
   }
   if (j == t.size() - 1) return flat;
+  static std::array<Hand*, 256> cells{};  // one leaf per byte's cell, shared by every nested form
   Hand acc = shotmake(t.substr(1, j - 1));
-  for (size_t i = j; i + 1 < t.size(); ++i) acc = acc(nodeleaf(cellbyte(static_cast<unsigned char>(t[i]))));
+  for (size_t i = j; i + 1 < t.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(t[i]);
+    if (!cells[c]) cells[c] = new Hand(nodeleaf(cellbyte(c)));
+    acc = acc(*cells[c]);
+  }
   return acc;
 }

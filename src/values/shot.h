@@ -42,9 +42,13 @@ Hand shotmake(std::string_view a, std::string_view b);  // of a followed by b
 Hand shotfrnt(Node* p);
 Hand shotlast(Node* p);
 
-// The top-level elements of a raw text, as (start, length); a nested element
-// runs from its "[" to the matching "]", any other byte is one element.
-std::vector<std::pair<size_t, size_t>> shotelms(std::string_view raw);
+// The top-level elements of a raw text: a nested element runs from its "[" to
+// the matching "]", any other byte is one element. The end of the element
+// that starts at i; the number of elements; where element k starts (the end
+// of raw when there are not that many).
+size_t shotnext(std::string_view raw, size_t i);
+uint64_t shotnele(std::string_view raw);
+size_t shotsite(std::string_view raw, uint64_t k);
 // Whether raw is balanced: every "[" closed by a later "]" and no "]" unopened.
 bool shotbals(std::string_view raw);
 // The order of two raw texts, bytes compared unsigned, a proper prefix first.

@@ -119,3 +119,21 @@ TEST(Node, ReleasingTenMillionLongChainsUsesNoHostStack) {
 }
 
 }  // namespace
+
+// A "[" text holding a zero byte can never be measured up to its terminating
+// zero: it keeps its length from birth, and one too long for the cache is refused.
+TEST(Node, TextsWithZeroBytesKeepTheirLength) {
+  std::string text = "[" + std::string(70000, 'a') + "]";
+  text[5] = '\0';
+  Hand h = nodeleaf(text);
+  EXPECT_EQ(nodeview(h).size(), 70002u);
+  Hand g(nodeglue({text}));
+  EXPECT_EQ(nodeview(g).size(), 70002u);
+  std::string huge(size_t{1} << 26, 'b');
+  huge[0] = '[';
+  Node* fits = nodeglue({huge});
+  ASSERT_NE(fits, nullptr);
+  Hand keep(fits);
+  huge[9] = '\0';
+  EXPECT_EQ(nodeglue({huge}), nullptr);
+}

@@ -1,7 +1,8 @@
 // The reducer's shortcuts (direct combinator rules, builtin wrappers, gathered
-// calls, native values taking their arguments from frames) must give exactly
-// what the rules they stand for give. Random terminating programs run both
-// ways and must end with the same report and the same result.
+// calls, native values taking their arguments from frames, prepared calls of
+// definitions) must give exactly what the rules they stand for give. Random
+// terminating programs run every way and must end with the same report and
+// the same result.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -15,8 +16,21 @@
 
 namespace {
 
-const char* kLibrary =
-    ",\nfact\\n\\(n<1)1(n*fact(n-1))"
+// Definitions that calls reach, among them bodies of every shape a call plan
+// meets: a root spine taken off into frames (pick), a parameter in function
+// position (apply), binders that shadow a parameter (shad, wng), a repeated
+// binder (dup), and a body deeper than substitution's recursion (deep).
+const std::string kLibrary =
+    ",\npick\\a\\b\\c\\(a<b)(b-c)(c*a)"
+    ",\napply\\f\\a\\f a"
+    ",\nshad\\a\\b\\(a\\a+b) (b*2)"
+    ",\nwng\\a\\b\\(a{b+1}a*b)"
+    ",\ndup\\a\\a\\a+1"
+    ",\ndeep\\a\\" + [] {
+      std::string s;
+      for (int i = 0; i < 300; ++i) s += "(a+";
+      return s + "0" + std::string(300, ')');
+    }() + ",\nfact\\n\\(n<1)1(n*fact(n-1))"
     ",\nfib\\k\\(k<2)1(fib(k-1)+fib(k-2))"
     ",\nmake\\n\\(n<1)K(J n (make(n-1)))"
     ",\nlen\\l\\l 0 (h\\t\\1+len(t))"
@@ -59,7 +73,7 @@ struct Gen {
     }
     int d = depth - 1;
     std::string v = fresh();
-    switch (pick(22)) {
+    switch (pick(27)) {
       case 0: return "(" + expr(d) + "+" + expr(d) + ")";
       case 1: return "(" + expr(d) + "-" + expr(d) + ")";
       case 2: return "(" + expr(d) + "*" + expr(d) + ")";
@@ -76,11 +90,16 @@ struct Gen {
       case 13: return "(C (y\\z\\y-z) " + expr(d) + " " + expr(d) + ")";
       case 14: return "(T " + expr(d) + " (y\\y+3))";
       case 15: return "(V " + expr(d) + " " + expr(d) + (pick(2) ? " K)" : " H)");
-      case 16: return "fact(" + std::to_string(pick(8)) + ")";
-      case 17: return "fib(" + std::to_string(pick(10)) + ")";
-      case 18: return "len(make(" + std::to_string(pick(6)) + "))+sum(make(" + std::to_string(pick(6)) + "))";
-      case 19: return "twice(y\\y*2," + expr(d) + ")";
+      case 16: return "(fact(" + std::to_string(pick(8)) + "))";
+      case 17: return "(fib(" + std::to_string(pick(10)) + "))";
+      case 18: return "(len(make(" + std::to_string(pick(6)) + "))+sum(make(" + std::to_string(pick(6)) + ")))";
+      case 19: return "(twice(y\\y*2," + expr(d) + "))";
       case 20: return "(seven+nine+~" + expr(d) + ")";
+      case 21: return "(pick(" + expr(d) + "," + expr(d) + "," + expr(d) + "))";
+      case 22: return "((pick " + expr(d) + ") " + expr(d) + " " + expr(d) + ")";
+      case 23: return "(apply(y\\y*3," + expr(d) + ")+shad(" + expr(d) + "," + expr(d) + "))";
+      case 24: return "(wng(" + expr(d) + "," + expr(d) + ")-dup(" + expr(d) + "," + expr(d) + "))";
+      case 25: return "(deep(" + expr(d) + ")%1000)";
       default: return "((" + expr(d) + ")&(" + expr(d) + ">" + expr(d) + ")) 1 2";
     }
   }
@@ -90,8 +109,9 @@ struct Outcome {
   std::string type, name, mesg, result;
 };
 
-Outcome run(const std::string& program, bool slow) {
+Outcome run(const std::string& program, bool slow, bool prep = true) {
   redxslow = slow;
+  redxprep = prep;
   loadinit();
   Report r = loadprog(program, 0);
   if (reptokay(r)) {
@@ -99,6 +119,7 @@ Outcome run(const std::string& program, bool slow) {
     r = loopstag(argv);
   }
   redxslow = false;
+  redxprep = true;
   return {r.type, r.name, r.mesg, reptokay(r) ? prntexpr(loadfetc()) : ""};
 }
 
@@ -108,11 +129,13 @@ TEST(Redx, ShortcutsAgreeWithTheRules) {
   for (int i = 0; i < 400; ++i) {
     std::string program = "x\\" + gen.expr(1 + i % 5) + kLibrary;
     Outcome fast = run(program, false);
-    Outcome slow = run(program, true);
-    EXPECT_EQ(fast.type, slow.type) << program;
-    EXPECT_EQ(fast.name, slow.name) << program;
-    EXPECT_EQ(fast.mesg, slow.mesg) << program;
-    EXPECT_EQ(fast.result, slow.result) << program;
+    // the long way: every shortcut off, and calls substituting into whole bodies
+    for (Outcome other : {run(program, true, false), run(program, false, false), run(program, true, true)}) {
+      EXPECT_EQ(fast.type, other.type) << program;
+      EXPECT_EQ(fast.name, other.name) << program;
+      EXPECT_EQ(fast.mesg, other.mesg) << program;
+      EXPECT_EQ(fast.result, other.result) << program;
+    }
     results += fast.type == "Empty";
   }
   // Most programs end in an integer; the rest in "Range" (a division by zero, a dyad).
