@@ -16,7 +16,9 @@
 // rewritten directly instead of through their definitions.
 #include "reduce/redx.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -400,6 +402,17 @@ bool stockuses(unsigned char c, int i) {
   }
 }
 
+// What a one-byte head is as a stock combinator depends on its byte alone:
+// remembered per byte until `oath` changes (0 not yet, 1 none).
+unsigned char stockmemo[256];
+
+unsigned char stockof(Node* head) {
+  if (nodetext(head)[1] != 0) return headinfo(head).stock;
+  unsigned char& s = stockmemo[nodefrst(head)];
+  if (s == 0) s = headinfo(head).stock ? headinfo(head).stock : 1;
+  return s == 1 ? 0 : s;
+}
+
 // The direct rules of the stock combinators; args are borrowed.
 Hand stockrewr(unsigned char c, Node* const* a) {
   switch (c) {
@@ -514,6 +527,47 @@ Hand postunfold(Node* head) {
 bool redxslow = false;
 bool redxprep = true;
 
+namespace {
+
+// "I" takes the Inst frame on top: its part becomes the expression, which the
+// loop would at once take apart into a gathered call when it is a saturated
+// call of a name that is not native, with some argument still to evaluate.
+// Then the call is gathered straight from the body part, without building its
+// spine. False, with nothing done, for any other part.
+bool instcall(Loop& m) {
+  Frame& f = m.kont.back();
+  Node* t = f.part;
+  if (nodegetu(t) || selfarit(t) != 0 || !selfneed(t)) return false;
+  Node* spine[REDX_ARGS];
+  int argc = 0;
+  Node* head = t;
+  while (!nodegetu(head)) {
+    if (argc == REDX_ARGS || selflitr(head)) return false;
+    spine[argc++] = nodeargu(head);
+    head = nodefunc(head);
+  }
+  unsigned char first = nodefrst(head);
+  if (selfnatb(first) || ((first == '\\' || first == '{') && nodetext(head)[1] == 0)) return false;
+  Envi* e = f.envi;
+  m.kont.pop_back();
+  uint32_t base = static_cast<uint32_t>(m.slots.size());
+  int next = -1;
+  for (int i = argc - 1; i >= 0; --i) {
+    Node* a = substkid(spine[i], e->vals, e->mask, 0, true);
+    m.slots.push_back(a);
+    if (next < 0 && !selfdone(a)) next = argc - 1 - i;
+  }
+  QASSERT(next >= 0, "selfneed(e)");
+  m.kont.push_back(Frame{Kont::Call, static_cast<uint16_t>(argc), static_cast<uint16_t>(next), base, incr(head),
+                         nullptr, nullptr});
+  m.expr = Hand(m.slots[base + next]);
+  nodedecr(t);
+  redxenvd(e);
+  return true;
+}
+
+}  // namespace
+
 void redxinst(Frame& f) {
   QASSERT(f.kind == Kont::Inst, "f.kind==Kont::Inst");
   Envi* e = f.envi;
@@ -538,6 +592,7 @@ void redxenvd(Envi* e) {
 }
 
 void redxflsh() {
+  std::fill(std::begin(stockmemo), std::end(stockmemo), 0);
   for (HeadInfo& h : headslot) {
     if (h.key) nodedecr(h.key);
     h = HeadInfo{};
@@ -561,18 +616,22 @@ bool redxtake(Loop& m) {
   if (!selfnatb(nodefrst(head))) return false;
   for (int i = 0; i < n; ++i)
     if (!loopargu(m.kont[top - 1 - i].kind)) return false;
-  const HeadInfo& info = headinfo(head);
-  if (!info.stock) return false;
+  unsigned char stock = stockof(head);
+  if (!stock) return false;
+  if (stock == 'I' && count == 0 && m.kont.back().kind == Kont::Inst && instcall(m)) {
+    statrule(Rule::Native);
+    return true;
+  }
   Node* args[kMaxArgs];
   int argc = 0;
   while (count > 0) args[argc++] = spine[--count];
   for (int i = 0; i < n; ++i) {
     Frame& f = m.kont[top - 1 - i];
-    if (f.kind == Kont::Inst && stockuses(info.stock, argc)) redxinst(f);
+    if (f.kind == Kont::Inst && stockuses(stock, argc)) redxinst(f);
     args[argc++] = f.kind == Kont::Inst ? nullptr : f.part;
   }
   statrule(Rule::Native);
-  Hand result = stockrewr(info.stock, args);
+  Hand result = stockrewr(stock, args);
   for (int i = 0; i < n; ++i) {
     Frame& f = m.kont.back();
     nodedecr(f.part);
