@@ -352,10 +352,11 @@ bool prepfast(Loop& m, Node* t, int argc, Node* const* vals, uint32_t mask) {
   return true;
 }
 
-// A call of the definition d of `info` with its arguments, through its plan.
-void prepcall(Loop& m, HeadInfo& info, Node* d, Node* const* args, int argc) {
-  Node* vals[26];
-  uint32_t mask = 0;
+// Binds the arguments of a call to the parameters of the definition d: vals
+// gets the argument of each parameter letter and mask their set. Answers the
+// body under the parameters.
+Node* bindargs(Node* d, Node* const* args, int argc, Node** vals, uint32_t& mask) {
+  mask = 0;
   int used = 0;
   while (selflamb(d)) {
     unsigned char key = nodefrst(nodeargu(nodefunc(d)));
@@ -370,6 +371,14 @@ void prepcall(Loop& m, HeadInfo& info, Node* d, Node* const* args, int argc) {
     ++used;
   }
   QASSERT(used == argc, "keys.begin()==keys.end()");
+  return d;
+}
+
+// A call of the definition d of `info` with its arguments, through its plan.
+void prepcall(Loop& m, HeadInfo& info, Node* d, Node* const* args, int argc) {
+  Node* vals[26];
+  uint32_t mask;
+  d = bindargs(d, args, argc, vals, mask);
   if (info.prep == 0) prepmake(info, d, mask);
   selfsure(d);
   if (info.prep < 0) {
@@ -437,21 +446,8 @@ Hand redxname(std::string_view t, Node* d, Node* const* args, int argc) {
   if (argc > 0 || selflamb(d)) {
     statrule(t.size() == 1 && selfnatb(static_cast<unsigned char>(t[0])) ? Rule::Native : Rule::Definition);
     Node* vals[26];
-    uint32_t mask = 0;
-    int used = 0;
-    while (selflamb(d)) {
-      unsigned char key = nodefrst(nodeargu(nodefunc(d)));
-      d = nodeargu(d);
-      QASSERT(used < argc, "keys.begin()==keys.end()");
-      uint32_t bit = keybit(key);
-      QASSERT(bit != 0, "k>='a'&&k<='z'");
-      if (!(mask & bit)) {  // a repeated binder keeps its first argument
-        mask |= bit;
-        vals[key - 'a'] = args[used];
-      }
-      ++used;
-    }
-    QASSERT(used == argc, "keys.begin()==keys.end()");
+    uint32_t mask;
+    d = bindargs(d, args, argc, vals, mask);
     return substall(d, vals, mask);
   }
   // A constant: evaluated once under a memo marker, or at every use when unshared.
