@@ -14,7 +14,7 @@ from qelrun import REPORT, Qel
 QEL = sys.argv[1]
 
 FIELDS = ["steps", "builtin", "native combinator", "definition", "lambda", "wing", "constant",
-          "digit unfolding", "nodes allocated", "nodes released", "peak live nodes"]
+          "value unfolding", "nodes allocated", "nodes released", "peak live nodes"]
 
 
 def counters(err):

@@ -7,7 +7,7 @@ StatCnts statcnts;
 
 void statshow(std::FILE* out, double seconds) {
   static const char* const kNames[STAT_RULES] = {"builtin", "native combinator", "definition", "lambda",
-                                                 "wing", "constant", "digit unfolding"};
+                                                 "wing", "constant", "value unfolding"};
   uint64_t total = 0;
   for (uint64_t n : statcnts.rule) total += n;
   std::fprintf(out, "qel stats\n");
