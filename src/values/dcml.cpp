@@ -216,9 +216,30 @@ size_t dcmlmuln(std::string_view a, uint64_t y) {
   return high + s;
 }
 
+namespace {
+
+// Whether eight bytes are all decimal digits: a byte above "9" overflows into
+// its top bit when 0x46 is added, one below "0" borrows into it when 0x30 is
+// taken away, and bytes from 128 up have it already.
+inline bool eightsane(const char* p) {
+  constexpr uint64_t kOnes = 0x0101010101010101ull;
+  uint64_t v;
+  std::memcpy(&v, p, 8);
+  return (((v + 0x46 * kOnes) | (v - 0x30 * kOnes) | v) & 0x80 * kOnes) == 0;
+}
+
+inline bool somesane(const char* from, const char* to) {
+  for (; from < to; ++from)
+    if (*from < '0' || *from > '9') return false;
+  return true;
+}
+
 // Eight digits per step (base 10^8). Below 10^10 the multiplier keeps every
-// chunk product and carry in a word; a larger one takes a double word.
-void dcmlmulw(std::string_view a, uint64_t y, char* out, size_t len) {
+// chunk product and carry in a word; a larger one takes a double word. With
+// Check, every chunk of a is tested before it is used, and the first non-digit
+// ends the work with false (out then holds nothing useful).
+template <bool Check>
+bool mulwith(std::string_view a, uint64_t y, char* out, size_t len) {
   const char* p = a.data() + a.size();
   char* k = out + len;
   size_t i = a.size();
@@ -226,22 +247,26 @@ void dcmlmulw(std::string_view a, uint64_t y, char* out, size_t len) {
     uint64_t carry = 0;
     for (; i >= 8; i -= 8) {
       p -= 8, k -= 8;
+      if (Check && !eightsane(p)) return false;
       uint64_t t = eightval(p) * y + carry;
       carry = t / kEight;
       eightput(k, t - carry * kEight);
     }
+    if (Check && !somesane(p - i, p)) return false;
     uint64_t t = someval(p - i, p) * y + carry;  // below 10^8 y + 10^10
     QASSERT(t == 0 || static_cast<size_t>(k - out) >= wordlen(t), "len>=dcmlmuln(a,y)");
     someput(out, k, t);
-    return;
+    return true;
   }
   unsigned __int128 carry = 0;
   for (; i >= 8; i -= 8) {
     p -= 8, k -= 8;
+    if (Check && !eightsane(p)) return false;
     unsigned __int128 t = static_cast<unsigned __int128>(eightval(p)) * y + carry;
     carry = t / kEight;
     eightput(k, static_cast<uint64_t>(t - carry * kEight));
   }
+  if (Check && !somesane(p - i, p)) return false;
   unsigned __int128 t = static_cast<unsigned __int128>(someval(p - i, p)) * y + carry;
   QASSERT(t == 0 || static_cast<size_t>(k - out) >= wordlen(t), "len>=dcmlmuln(a,y)");
   while (k - out >= 8) {
@@ -250,7 +275,14 @@ void dcmlmulw(std::string_view a, uint64_t y, char* out, size_t len) {
     t /= kEight;
   }
   someput(out, k, static_cast<uint64_t>(t));
+  return true;
 }
+
+}  // namespace
+
+void dcmlmulw(std::string_view a, uint64_t y, char* out, size_t len) { mulwith<false>(a, y, out, len); }
+
+bool dcmlmulv(std::string_view a, uint64_t y, char* out, size_t len) { return mulwith<true>(a, y, out, len); }
 
 std::string dcmladd(std::string_view a, std::string_view b) {
   std::string r(std::max(a.size(), b.size()) + 2, '0');

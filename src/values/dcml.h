@@ -31,6 +31,10 @@ void dcmldifw(std::string_view a, std::string_view b, char* out, size_t len);
 // a * y for a without leading zeros, 0 < y < 10^18.
 size_t dcmlmuln(std::string_view a, uint64_t y);
 void dcmlmulw(std::string_view a, uint64_t y, char* out, size_t len);
+// dcmlmulw for an `a` whose digits below the first DCML_WORD are not yet known
+// to be digits (the first ones must be: dcmlmuln reads them): false, with out
+// holding nothing useful, when one is not. Checking as it goes saves a pass.
+bool dcmlmulv(std::string_view a, uint64_t y, char* out, size_t len);
 
 // a + b.
 std::string dcmladd(std::string_view a, std::string_view b);

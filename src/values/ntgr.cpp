@@ -178,8 +178,9 @@ bool alldigit(std::string_view t) {
   return (bad & 0x80 * kOnes) == 0;
 }
 
-// False when the value names no integer text.
-bool operread(const Hand& h, Oper& o) {
+// False when the value names no integer text. Without `check`, the magnitude's
+// digits are left for the caller to test.
+bool operread(const Hand& h, Oper& o, bool check = true) {
   Node* n = h.n;
   std::string_view t;
   if (nodegetu(n)) {
@@ -199,7 +200,7 @@ bool operread(const Hand& h, Oper& o) {
     o.neg = true;
     t.remove_prefix(1);
   }
-  if (!alldigit(t)) return false;
+  if (check && !alldigit(t)) return false;
   o.mag = t;
   return true;
 }
@@ -254,11 +255,17 @@ Hand leafdif(bool neg, std::string_view a, std::string_view b) {
   return roomdone(n, neg, a.size());
 }
 
-Hand leafmul(bool neg, std::string_view a, uint64_t y) {
+// leafmul for an `a` that operread has not checked: the product's length needs
+// its top digits, the multiply checks the rest as it goes.
+Hand leafmulv(bool neg, std::string_view a, uint64_t y) {
+  if (!alldigit(a.substr(0, DCML_WORD))) return nope();
   size_t len = dcmlmuln(a, y);
   char* d;
   Node* n = roomleaf(neg, len, d);
-  dcmlmulw(a, y, d, len);
+  if (!dcmlmulv(a, y, d, len)) {
+    nodefree(n);
+    return nope();
+  }
   return roomdone(n, neg, len);
 }
 
@@ -279,13 +286,21 @@ Hand longsum(const Hand& x, const Hand& y, bool minus) {
   return leafdif(a.neg, a.mag, b.mag);
 }
 
+// By a word-sized operand, the long one is checked while it is multiplied
+// instead of in a pass of its own.
 Hand longmult(const Hand& x, const Hand& y) {
   Oper a, b;
-  if (!operread(x, a) || !operread(y, b)) return nope();
-  if (a.mag.empty() || b.mag.empty()) return wordmake(0);
+  if (!operread(x, a, false) || !operread(y, b, false)) return nope();
   bool neg = a.neg != b.neg;
-  if (b.mag.size() <= DCML_WORD) return leafmul(neg, a.mag, dcmlword(b.mag));
-  if (a.mag.size() <= DCML_WORD) return leafmul(neg, b.mag, dcmlword(a.mag));
+  if (b.mag.size() <= DCML_WORD || a.mag.size() <= DCML_WORD) {
+    bool bshort = b.mag.size() <= DCML_WORD;
+    std::string_view lng = bshort ? a.mag : b.mag;
+    std::string_view shrt = bshort ? b.mag : a.mag;
+    if (!alldigit(shrt)) return nope();
+    if (shrt.empty() || lng.empty()) return alldigit(lng) ? wordmake(0) : nope();
+    return leafmulv(neg, lng, dcmlword(shrt));
+  }
+  if (!alldigit(a.mag) || !alldigit(b.mag)) return nope();
   Mpz p, q;
   dcmlmpzs(p.z, a.mag);
   dcmlmpzs(q.z, b.mag);

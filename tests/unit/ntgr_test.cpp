@@ -64,6 +64,17 @@ TEST(Ntgr, ArithmeticOnDigitTexts) {
       {"plus", ntgrplus, "12345678/0123456789012", "1", "Z"},
       {"mult", ntgrmult, "1234567890123456789:", "3", "Z"},
       {"mult", ntgrmult, "12345678901234567890\xb0", "3", "Z"},
+      // A product by a word-sized operand checks the long one as it multiplies:
+      // a stray byte in its top digits, a middle chunk or either operand's place;
+      // by zero, by a multiplier of ten digits or more, and long by long.
+      {"mult", ntgrmult, "1x34567890123456789012345", "3", "Z"},
+      {"mult", ntgrmult, "0123456789012345678901234567x90123", "7", "Z"},
+      {"mult", ntgrmult, "3", "1234567890123456789012345 7890", "Z"},
+      {"mult", ntgrmult, "0", "123456789012345678901234567890\x80", "Z"},
+      {"mult", ntgrmult, "12345678901234567890123456789/", "K", "Z"},
+      {"mult", ntgrmult, "123456789012345678901234567;9", "98765432109", "Z"},
+      {"mult", ntgrmult, "123456789012345678901234567", "98765432109", "12193263113593964312359396343322511803"},
+      {"mult", ntgrmult, "12345678901234567890123~", "12345678901234567890123", "Z"},
       {"over", ntgrover, "7", "02", "03"},
       {"over", ntgrover, "07", "2", "03"},
       {"over", ntgrover, "12", "3", "4"},
