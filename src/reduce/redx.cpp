@@ -352,6 +352,81 @@ bool prepfast(Loop& m, Node* t, int argc, Node* const* vals, uint32_t mask) {
   return true;
 }
 
+// Whether t, a part of a body, is a call that the loop would at once gather
+// (loopgath): a saturated call of a name that is not native, with some
+// argument still to evaluate. Then spine holds its arguments, last first, and
+// head its head; answers their count, or -1.
+int gathspine(Node* t, Node** spine, Node*& head) {
+  if (nodegetu(t) || selfarit(t) != 0 || !selfneed(t)) return -1;
+  int argc = 0;
+  head = t;
+  while (!nodegetu(head)) {
+    if (argc == REDX_ARGS || selflitr(head)) return -1;
+    spine[argc++] = nodeargu(head);
+    head = nodefunc(head);
+  }
+  unsigned char first = nodefrst(head);
+  if (selfnatb(first) || ((first == '\\' || first == '{') && nodetext(head)[1] == 0)) return -1;
+  return argc;
+}
+
+// An argument t of a call gathered from a body, with the call's arguments
+// (vals, mask) put in: when it is a saturated call of a builtin, or of a
+// builtin's wrapper, that answers from its arguments alone, and each of its
+// arguments is a parameter or a closed value, the value that rewriting the
+// substituted argument gives, made at once without building it; else null.
+Node* gathfast(Node* t, Node* const* vals, uint32_t mask) {
+  if (nodegetu(t) || selfarit(t) != 0) return nullptr;
+  Node* args[kMaxArgs];
+  int argc = 0;
+  Node* head = t;
+  while (!nodegetu(head)) {
+    if (argc == kMaxArgs || selflitr(head)) return nullptr;
+    Node* a = nodeargu(head);
+    uint32_t vars = selfvarq(a) & mask;
+    if (vars && !nodegetu(a)) return nullptr;
+    Node* v = vars ? vals[nodefrst(a) - 'a'] : a;
+    if (!selfdone(v)) return nullptr;
+    args[argc++] = v;
+    head = nodefunc(head);
+  }
+  if (selflitr(head)) return nullptr;
+  // the heads that redxcall rewrites before it asks what a name means
+  unsigned char first = nodefrst(head);
+  if ((first >= '0' && first <= '9') || first == '(' || first == ' ' || first == ']' || first == ')') return nullptr;
+  std::reverse(args, args + argc);
+  const HeadInfo& h = headinfo(head);
+  if (h.bltn) {
+    if (h.bltn->arity != argc || !h.bltn->fast) return nullptr;
+    statrule(Rule::Builtin);
+    return h.bltn->fast(args).release();
+  }
+  if (h.stock || !h.wrap || !h.wrap->fast) return nullptr;
+  statrule(Rule::Definition);
+  statrule(Rule::Builtin);
+  return h.wrap->fast(args).release();
+}
+
+// Gathers the call of gathspine into a Call frame, its arguments made from
+// the body with vals for the parameters of mask. From the first argument on,
+// up to the first that is not a value, each that gathfast can make is made at
+// once, as the loop would evaluate it next; the rest are substituted.
+void gathcall(Loop& m, Node* head, Node* const* spine, int argc, Node* const* vals, uint32_t mask) {
+  uint32_t base = static_cast<uint32_t>(m.slots.size());
+  int next = -1;
+  for (int i = argc - 1; i >= 0; --i) {
+    Node* a = next < 0 && redxgath ? gathfast(spine[i], vals, mask) : nullptr;
+    if (!a) a = substkid(spine[i], vals, mask, 0, true);
+    m.slots.push_back(a);
+    if (next < 0 && !selfdone(a)) next = argc - 1 - i;
+  }
+  // Every argument a value already: the frame takes its last one back at once.
+  if (next < 0) next = argc - 1;
+  m.kont.push_back(Frame{Kont::Call, static_cast<uint16_t>(argc), static_cast<uint16_t>(next), base, incr(head),
+                         nullptr, nullptr});
+  m.expr = Hand(m.slots[base + next]);
+}
+
 // Binds the arguments of a call to the parameters of the definition d: vals
 // gets the argument of each parameter letter and mask their set. Answers the
 // body under the parameters.
@@ -398,6 +473,15 @@ void prepcall(Loop& m, HeadInfo& info, Node* d, Node* const* args, int argc) {
     d = nodefunc(d);
   }
   if (info.direct && !redxslow && prepfast(m, d, info.direct, vals, mask)) return;
+  if (redxgath && !redxslow && m.ownt) {  // a call the loop would gather at once
+    Node* spine[REDX_ARGS];
+    Node* head = nullptr;
+    int argc = gathspine(d, spine, head);
+    if (argc >= 0) {
+      gathcall(m, head, spine, argc, vals, mask);
+      return;
+    }
+  }
   m.expr = Hand::adopt(substkid(d, vals, mask, 0, true));
 }
 
@@ -522,41 +606,24 @@ Hand postunfold(Node* head) {
 
 bool redxslow = false;
 bool redxprep = true;
+bool redxgath = true;
 
 namespace {
 
 // "I" takes the Inst frame on top: its part becomes the expression, which the
-// loop would at once take apart into a gathered call when it is a saturated
-// call of a name that is not native, with some argument still to evaluate.
-// Then the call is gathered straight from the body part, without building its
-// spine. False, with nothing done, for any other part.
+// loop would at once take apart into a gathered call (gathspine). Then the
+// call is gathered straight from the body part, without building its spine.
+// False, with nothing done, for any other part.
 bool instcall(Loop& m) {
   Frame& f = m.kont.back();
   Node* t = f.part;
-  if (nodegetu(t) || selfarit(t) != 0 || !selfneed(t)) return false;
   Node* spine[REDX_ARGS];
-  int argc = 0;
-  Node* head = t;
-  while (!nodegetu(head)) {
-    if (argc == REDX_ARGS || selflitr(head)) return false;
-    spine[argc++] = nodeargu(head);
-    head = nodefunc(head);
-  }
-  unsigned char first = nodefrst(head);
-  if (selfnatb(first) || ((first == '\\' || first == '{') && nodetext(head)[1] == 0)) return false;
+  Node* head = nullptr;
+  int argc = gathspine(t, spine, head);
+  if (argc < 0) return false;
   Envi* e = f.envi;
   m.kont.pop_back();
-  uint32_t base = static_cast<uint32_t>(m.slots.size());
-  int next = -1;
-  for (int i = argc - 1; i >= 0; --i) {
-    Node* a = substkid(spine[i], e->vals, e->mask, 0, true);
-    m.slots.push_back(a);
-    if (next < 0 && !selfdone(a)) next = argc - 1 - i;
-  }
-  QASSERT(next >= 0, "selfneed(e)");
-  m.kont.push_back(Frame{Kont::Call, static_cast<uint16_t>(argc), static_cast<uint16_t>(next), base, incr(head),
-                         nullptr, nullptr});
-  m.expr = Hand(m.slots[base + next]);
+  gathcall(m, head, spine, argc, e->vals, e->mask);
   nodedecr(t);
   redxenvd(e);
   return true;

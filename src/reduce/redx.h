@@ -24,6 +24,11 @@ extern bool redxslow;
 // default), calls go through the definition's prepared plan. The tests run
 // both ways.
 extern bool redxprep;
+// When set (the default), a call that a prepared body ends in is gathered with
+// its arguments made from the body directly: those that are builtin calls on
+// values become values at once, without the applications substitution would
+// build. The tests run both ways.
+extern bool redxgath;
 
 // The current expression is a value with a native head still short of n
 // arguments: when the top n frames hold them and the head is a prelude

@@ -19,7 +19,10 @@ namespace {
 // Definitions that calls reach, among them bodies of every shape a call plan
 // meets: a root spine taken off into frames (pick), a parameter in function
 // position (apply), binders that shadow a parameter (shad, wng), a repeated
-// binder (dup), and a body deeper than substitution's recursion (deep).
+// binder (dup), a body deeper than substitution's recursion (deep), and calls
+// gathered from a body with builtin calls for arguments: after a condition
+// (loop), at the body's root with a call in between (tail), and with every
+// argument a value at once (root).
 const std::string kLibrary =
     ",\npick\\a\\b\\c\\(a<b)(b-c)(c*a)"
     ",\napply\\f\\a\\f a"
@@ -37,7 +40,10 @@ const std::string kLibrary =
     ",\nsum\\l\\l 0 (h\\t\\h+sum(t))"
     ",\ntwice\\f\\x\\f(f x)"
     ",\nseven()\\3+4"
-    ",\nnine\\3*3";
+    ",\nnine\\3*3"
+    ",\nloop\\a\\n\\(n<1)a(loop(a+1,n-1))"
+    ",\ntail\\a\\b\\pick(a+1,fact(b%4),b-a)"
+    ",\nroot\\a\\b\\loop(a/b,b%5)";
 
 // Integer-valued expressions that always terminate, over the variables in scope.
 struct Gen {
@@ -73,7 +79,7 @@ struct Gen {
     }
     int d = depth - 1;
     std::string v = fresh();
-    switch (pick(27)) {
+    switch (pick(30)) {
       case 0: return "(" + expr(d) + "+" + expr(d) + ")";
       case 1: return "(" + expr(d) + "-" + expr(d) + ")";
       case 2: return "(" + expr(d) + "*" + expr(d) + ")";
@@ -100,6 +106,9 @@ struct Gen {
       case 23: return "(apply(y\\y*3," + expr(d) + ")+shad(" + expr(d) + "," + expr(d) + "))";
       case 24: return "(wng(" + expr(d) + "," + expr(d) + ")-dup(" + expr(d) + "," + expr(d) + "))";
       case 25: return "(deep(" + expr(d) + ")%1000)";
+      case 26: return "(loop(" + expr(d) + "," + std::to_string(pick(6)) + "))";
+      case 27: return "(tail(" + expr(d) + "," + expr(d) + "))";
+      case 28: return "(root(" + expr(d) + "," + expr(d) + "))";
       default: return "((" + expr(d) + ")&(" + expr(d) + ">" + expr(d) + ")) 1 2";
     }
   }
@@ -109,9 +118,10 @@ struct Outcome {
   std::string type, name, mesg, result;
 };
 
-Outcome run(const std::string& program, bool slow, bool prep = true) {
+Outcome run(const std::string& program, bool slow, bool prep = true, bool gath = true) {
   redxslow = slow;
   redxprep = prep;
+  redxgath = gath;
   loadinit();
   Report r = loadprog(program, 0);
   if (reptokay(r)) {
@@ -120,6 +130,7 @@ Outcome run(const std::string& program, bool slow, bool prep = true) {
   }
   redxslow = false;
   redxprep = true;
+  redxgath = true;
   return {r.type, r.name, r.mesg, reptokay(r) ? prntexpr(loadfetc()) : ""};
 }
 
@@ -129,8 +140,10 @@ TEST(Redx, ShortcutsAgreeWithTheRules) {
   for (int i = 0; i < 400; ++i) {
     std::string program = "x\\" + gen.expr(1 + i % 5) + kLibrary;
     Outcome fast = run(program, false);
-    // the long way: every shortcut off, and calls substituting into whole bodies
-    for (Outcome other : {run(program, true, false), run(program, false, false), run(program, true, true)}) {
+    // the long way: every shortcut off, calls substituting into whole bodies,
+    // and plans without gathering calls from their bodies
+    for (Outcome other : {run(program, true, false), run(program, false, false), run(program, true, true),
+                          run(program, false, true, false)}) {
       EXPECT_EQ(fast.type, other.type) << program;
       EXPECT_EQ(fast.name, other.name) << program;
       EXPECT_EQ(fast.mesg, other.mesg) << program;
