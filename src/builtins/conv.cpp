@@ -21,8 +21,6 @@
 
 namespace {
 
-const Hand& none() { return atomleaf('Z'); }
-
 // A list of `cells` list cells: whether the machine could ever hold it.
 bool listfits(uint64_t cells) { return nodefits(cells, 2 * sizeof(Appl)); }
 
@@ -43,19 +41,19 @@ Hand convreal(Node* const* a) {
     case Kind::integer:
     case Kind::dyad: {
       double d;
-      if (!truecast(x, d)) return none();
+      if (!truecast(x, d)) return argsnone();
       return truemake(d);
     }
     case Kind::zits: {
       Hand flat = shotflap(x);
-      if (!shotsane(flat.n)) return none();
+      if (!shotsane(flat.n)) return argsnone();
       return truemake(std::atof(nodetext(flat) + 1));
     }
     case Kind::iron:
       if (restsane(x)) return truemake(truefrom(restword(x)));
       break;
   }
-  return none();
+  return argsnone();
 }
 
 // ---- init ----
@@ -194,16 +192,16 @@ Hand convinit(Node* const* a) {
     case Kind::zits: {
       Hand flat = shotflap(x);
       std::string bytes;
-      if (!shotsane(flat.n) || !textbytes(nodeview(flat), bytes)) return none();
+      if (!shotsane(flat.n) || !textbytes(nodeview(flat), bytes)) return argsnone();
       return crclmake(bytes);
     }
     case Kind::iron: {
       std::string bytes;
-      if (!treebytes(x, bytes)) return none();
+      if (!treebytes(x, bytes)) return argsnone();
       return crclmake(bytes);
     }
   }
-  return none();
+  return argsnone();
 }
 
 // ---- rows ----
@@ -241,12 +239,12 @@ Hand convrows(Node* const* a) {
     case Kind::iron: {
       Node* g;
       std::string text;
-      if (!opened(x, g) || !shotrows(g, text)) return none();
+      if (!opened(x, g) || !shotrows(g, text)) return argsnone();
       Node* n = nodeglue({text});
-      return n ? Hand(n) : none();
+      return n ? Hand(n) : argsnone();
     }
   }
-  return none();
+  return argsnone();
 }
 
 // ---- lord ----
@@ -256,7 +254,7 @@ Hand convlord(Node* const* a) {
   switch (kindtell(x)) {
     case Kind::zits: {
       Hand flat = shotflap(x);
-      if (!shotsane(flat.n)) return none();
+      if (!shotsane(flat.n)) return argsnone();
       std::string_view t = shotraws(flat.n);
       if (t.size() == 1) {
         unsigned char c = static_cast<unsigned char>(t[0]);
@@ -285,7 +283,7 @@ Hand convlord(Node* const* a) {
     case Kind::iron:
       break;
   }
-  return none();
+  return argsnone();
 }
 
 // ---- lots ----
@@ -296,9 +294,9 @@ Hand bitsunfold(Node* x) {
   std::vector<Node*> heads;
   Node* p = x;
   while (!nodegetu(p)) {
-    if (!bitscell(p)) return none();
+    if (!bitscell(p)) return argsnone();
     Node* h = nodeargu(nodefunc(p));
-    if (!selfbyte(h, 'K') && !selfbyte(h, 'H')) return none();
+    if (!selfbyte(h, 'K') && !selfbyte(h, 'H')) return argsnone();
     heads.push_back(h);
     p = nodeargu(p);
   }
@@ -307,9 +305,9 @@ Hand bitsunfold(Node* x) {
     tail = Hand(p);
   } else {
     unsigned char c = nodefrst(p);
-    if (c < '0' || c > '9') return none();
+    if (c < '0' || c > '9') return argsnone();
     std::string b = bitsfrom(nodeview(p));
-    if (!listfits(static_cast<uint64_t>(bitssize(b)) + heads.size())) return none();
+    if (!listfits(static_cast<uint64_t>(bitssize(b)) + heads.size())) return argsnone();
     tail = bitslist(b);
   }
   for (size_t k = heads.size(); k-- > 0;) tail = atomleaf('J')(Hand(heads[k]), std::move(tail));
@@ -325,7 +323,7 @@ Hand convlots(Node* const* a) {
       while (len && p[len - 1] == 0) --len;
       size_t k = p.size() - len;  // trailing zero bytes: k zero bits lead the list
       uint64_t bits = 8 * static_cast<uint64_t>(len) + k + 1;
-      if (!listfits(bits)) return none();
+      if (!listfits(bits)) return argsnone();
       // The stored bit string N * 2^(k+1) + 2^k, N the payload without its trailing zeros.
       std::string s((bits + 8) / 8 + 1, '\0');
       s[k / 8] = static_cast<char>(1u << (k % 8));
@@ -352,7 +350,7 @@ Hand convlots(Node* const* a) {
     case Kind::iron:
       break;
   }
-  return none();
+  return argsnone();
 }
 
 // ---- tern, raws ----

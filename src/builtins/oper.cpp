@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "builtins/args.h"
 #include "builtins/bltn.h"
 #include "graph/atom.h"
 #include "values/bits.h"
@@ -17,9 +18,6 @@
 #include "values/true.h"
 
 namespace {
-
-const Hand& truth(bool b) { return atomleaf(b ? 'K' : 'H'); }
-const Hand& none() { return atomleaf('Z'); }
 
 // Kinds are declared in the order in which values of different kinds compare.
 int kindrank(Kind k) { return static_cast<int>(k); }
@@ -50,7 +48,7 @@ bool seqbytes(Node* p, Kind k, std::string& keep, std::string_view& s) {
 Hand seqmake(Kind k, std::string_view s) {
   if (k == Kind::post) return crclmake(s);
   // Cutting bytes off a text must not split one of its elements.
-  if (!shotbals(s)) return none();
+  if (!shotbals(s)) return argsnone();
   return shotmake(s);
 }
 
@@ -59,18 +57,18 @@ Hand opercount(Oper op, Node* x, Kind kx, Node* y) {
   int64_t n = ntgrsign(Hand(y));
   std::string keep;
   std::string_view s;
-  if (!seqbytes(x, kx, keep, s)) return none();
+  if (!seqbytes(x, kx, keep, s)) return argsnone();
   uint64_t len = s.size();
   if (op == DASH) {
     uint64_t k = n < 0 ? uint64_t{0} - static_cast<uint64_t>(n) : static_cast<uint64_t>(n);
-    if (k > len) return none();
+    if (k > len) return argsnone();
     if (k == len) return seqmake(kx, {});
     return seqmake(kx, n > 0 ? s.substr(k) : s.substr(0, len - k));
   }
-  if (n < 0) return none();
+  if (n < 0) return argsnone();
   uint64_t count = static_cast<uint64_t>(n);
   if (count == 0 || len == 0) return seqmake(kx, {});
-  if (count > NODE_LEAF_MOST / len) return none();  // could never fit in memory
+  if (count > NODE_LEAF_MOST / len) return argsnone();  // could never fit in memory
   std::string out;
   out.reserve(count * len);
   // From the highest set bit of the count down: double, and add one copy for each set bit.
@@ -91,7 +89,7 @@ Hand realarit(Oper op, double a, double b) {
     case CENT: return truemake(std::fmod(a, b));
     case POWA: return truemake(std::pow(a, b));
   }
-  return none();
+  return argsnone();
 }
 
 Hand ntgrarit(Oper op, const Hand& x, const Hand& y) {
@@ -103,7 +101,7 @@ Hand ntgrarit(Oper op, const Hand& x, const Hand& y) {
     case CENT: return ntgrcent(x, y);
     case POWA: return ntgrpowa(x, y);
   }
-  return none();
+  return argsnone();
 }
 
 template <Oper op>
@@ -111,13 +109,13 @@ Hand operarit(Node* const* a) {
   Node* x = a[0];
   Node* y = a[1];
   Kind kx = kindtell(x), ky = kindtell(y);
-  if (kx == Kind::iron || ky == Kind::iron) return none();
+  if (kx == Kind::iron || ky == Kind::iron) return argsnone();
   if ((op == DASH || op == MULT) && (kx == Kind::post || kx == Kind::zits) && ky == Kind::integer)
     return opercount(op, x, kx, y);
   if (kx != ky) {
-    if (kx == Kind::post || kx == Kind::zits || ky == Kind::post || ky == Kind::zits) return none();
+    if (kx == Kind::post || kx == Kind::zits || ky == Kind::post || ky == Kind::zits) return argsnone();
     double dx, dy;
-    if (!truecast(x, dx) || !truecast(y, dy)) return none();
+    if (!truecast(x, dx) || !truecast(y, dy)) return argsnone();
     return realarit(op, dx, dy);
   }
   switch (kx) {
@@ -126,28 +124,28 @@ Hand operarit(Node* const* a) {
     case Kind::integer:
       return ntgrarit(op, Hand(x), Hand(y));
     case Kind::dyad: {
-      if (op != PLUS && op != DASH) return none();
+      if (op != PLUS && op != DASH) return argsnone();
       std::string rx, ry;
-      if (!dyadrake(Hand(x), rx) || !dyadrake(Hand(y), ry)) return none();
+      if (!dyadrake(Hand(x), rx) || !dyadrake(Hand(y), ry)) return argsnone();
       return raketext(op == PLUS ? rakeplus(rx, ry) : rakedash(rx, ry));
     }
     case Kind::post: {
-      if (op != PLUS) return none();
+      if (op != PLUS) return argsnone();
       Node* n = crclglue({crclload(x), crclload(y)});
-      return n ? Hand(n) : none();
+      return n ? Hand(n) : argsnone();
     }
     case Kind::zits: {
       if (op == DASH) return Hand(x)(Hand(y));  // the joined text: y becomes x's last element
-      if (op != PLUS) return none();
+      if (op != PLUS) return argsnone();
       std::string kx2, ky2;
       std::string_view sx, sy;
-      if (!rawtext(x, kx2, sx) || !rawtext(y, ky2, sy)) return none();
+      if (!rawtext(x, kx2, sx) || !rawtext(y, ky2, sy)) return argsnone();
       return shotmake(sx, sy);
     }
     case Kind::iron:
       break;
   }
-  return none();
+  return argsnone();
 }
 
 // The order of two values of one kind: -1, 0, 1, or 2 when they are unordered
@@ -189,12 +187,12 @@ int sameorder(Kind k, Node* x, Node* y) {
 template <bool wantless>
 Hand opercomp(Node* const* a) {
   Kind kx = kindtell(a[0]), ky = kindtell(a[1]);
-  if (kx == Kind::iron || ky == Kind::iron) return none();
-  if (kx != ky) return truth(wantless ? kindrank(kx) < kindrank(ky) : kindrank(kx) > kindrank(ky));
+  if (kx == Kind::iron || ky == Kind::iron) return argsnone();
+  if (kx != ky) return argstruth(wantless ? kindrank(kx) < kindrank(ky) : kindrank(kx) > kindrank(ky));
   int c = sameorder(kx, a[0], a[1]);
-  if (c == 3) return none();
-  if (c == 2) return truth(false);
-  return truth(wantless ? c < 0 : c >= 0);
+  if (c == 3) return argsnone();
+  if (c == 2) return argstruth(false);
+  return argstruth(wantless ? c < 0 : c >= 0);
 }
 
 // The digit text of a dyad's bit sequence; "" when a list form names none.
@@ -210,8 +208,8 @@ Hand opersame(Node* const* a) {
   Node* x = a[0];
   Node* y = a[1];
   Kind kx = kindtell(x), ky = kindtell(y);
-  if (kx == Kind::iron || ky == Kind::iron) return none();
-  if (kx != ky) return truth(!wantsame);
+  if (kx == Kind::iron || ky == Kind::iron) return argsnone();
+  if (kx != ky) return argstruth(!wantsame);
   bool equal = false;
   switch (kx) {
     case Kind::integer: {
@@ -235,14 +233,14 @@ Hand opersame(Node* const* a) {
       }
       std::string kx2, ky2;
       std::string_view sx, sy;
-      if (!rawtext(x, kx2, sx) || !rawtext(y, ky2, sy)) return none();
+      if (!rawtext(x, kx2, sx) || !rawtext(y, ky2, sy)) return argsnone();
       equal = sx == sy;
       break;
     }
     case Kind::iron:
       break;
   }
-  return truth(equal == wantsame);
+  return argstruth(equal == wantsame);
 }
 
 Hand operbuck(Node* const* a) {
@@ -250,23 +248,23 @@ Hand operbuck(Node* const* a) {
   switch (kindtell(x)) {
     case Kind::post: {
       std::string_view p = crclload(x);
-      return p.empty() ? none() : crclunit(static_cast<unsigned char>(p[0]));
+      return p.empty() ? argsnone() : crclunit(static_cast<unsigned char>(p[0]));
     }
     case Kind::real:
-      return truth(!std::signbit(truegetd(x)));
+      return argstruth(!std::signbit(truegetd(x)));
     case Kind::integer:
-      return truth(ntgrnneg(Hand(x)));
+      return argstruth(ntgrnneg(Hand(x)));
     case Kind::dyad: {
       std::string r;
-      if (!dyadrake(Hand(x), r)) return none();
-      return truth(rakesign(r));
+      if (!dyadrake(Hand(x), r)) return argsnone();
+      return argstruth(rakesign(r));
     }
     case Kind::zits:
-      return shotleaf(x) ? none() : shotfrnt(x);
+      return shotleaf(x) ? argsnone() : shotfrnt(x);
     case Kind::iron:
       break;
   }
-  return none();
+  return argsnone();
 }
 
 Hand operwave(Node* const* a) {
@@ -274,7 +272,7 @@ Hand operwave(Node* const* a) {
   switch (kindtell(x)) {
     case Kind::post: {
       std::string_view p = crclload(x);
-      return p.empty() ? none() : crclmake(p.substr(1));
+      return p.empty() ? argsnone() : crclmake(p.substr(1));
     }
     case Kind::real:
       return truemake(-truegetd(x));
@@ -282,15 +280,15 @@ Hand operwave(Node* const* a) {
       return ntgrnega(Hand(x));
     case Kind::dyad: {
       std::string r;
-      if (!dyadrake(Hand(x), r)) return none();
+      if (!dyadrake(Hand(x), r)) return argsnone();
       return raketext(rakenega(std::move(r)));
     }
     case Kind::zits:
-      return shotleaf(x) ? none() : shotlast(x);
+      return shotleaf(x) ? argsnone() : shotlast(x);
     case Kind::iron:
       break;
   }
-  return none();
+  return argsnone();
 }
 
 }  // namespace

@@ -21,9 +21,6 @@
 
 namespace {
 
-const Hand& none() { return atomleaf('Z'); }
-const Hand& truth(bool b) { return atomleaf(b ? 'K' : 'H'); }
-
 void trim(std::string& s) {
   size_t n = s.size();
   while (n && s[n - 1] == 0) --n;
@@ -55,7 +52,7 @@ int truthof(Node* v) {
 Hand realcats(double x, double y) {
   uint64_t px = truepatt(x), py = truepatt(y);
   int i = truemark(px), j = truemark(py);
-  if (i < 0 || j < 0 || (px >> 63) != (py >> 63) || (51 - i) + (51 - j) > 51) return none();
+  if (i < 0 || j < 0 || (px >> 63) != (py >> 63) || (51 - i) + (51 - j) > 51) return argsnone();
   uint64_t r = px;
   auto set = [&r](int bit, bool b) {
     uint64_t m = uint64_t{1} << bit;
@@ -70,27 +67,27 @@ Hand seqncats(Node* const* a) {
   Node* x = a[0];
   Node* y = a[1];
   Kind kx = kindtell(x), ky = kindtell(y);
-  if (kx == Kind::iron || ky == Kind::iron) return none();
+  if (kx == Kind::iron || ky == Kind::iron) return argsnone();
   if (isbits(kx) && isbits(ky)) {
     std::string bx, by;
-    if (!bitsof(x, bx) || !bitsof(y, by)) return none();
+    if (!bitsof(x, bx) || !bitsof(y, by)) return argsnone();
     return nodeleaf(bitstext(bitscats(bx, by)));
   }
-  if (kx != ky) return none();
+  if (kx != ky) return argsnone();
   switch (kx) {
     case Kind::zits: {
       Hand fx, fy;
-      if (!flatleaf(x, fx) || !flatleaf(y, fy)) return none();
+      if (!flatleaf(x, fx) || !flatleaf(y, fy)) return argsnone();
       return shotmake(shotraws(fx.n), shotraws(fy.n));
     }
     case Kind::post: {
       Node* n = crclglue({crclload(x), crclload(y)});
-      return n ? Hand(n) : none();
+      return n ? Hand(n) : argsnone();
     }
     case Kind::real:
       return realcats(truegetd(x), truegetd(y));
     default:
-      return none();
+      return argsnone();
   }
 }
 
@@ -107,7 +104,7 @@ Hand seqnflip(Node* const* a) {
     case Kind::real: {
       uint64_t old = truepatt(truegetd(x));
       int m = truemark(old);
-      if (m < 0) return none();
+      if (m < 0) return argsnone();
       uint64_t r = old;
       for (int p = m + 1; p <= 51; ++p) {
         uint64_t bit = uint64_t{1} << p;
@@ -118,18 +115,18 @@ Hand seqnflip(Node* const* a) {
     case Kind::integer:
     case Kind::dyad: {
       std::string b;
-      if (!bitsof(x, b)) return none();
+      if (!bitsof(x, b)) return argsnone();
       return nodeleaf(bitstext(bitsflip(b)));
     }
     case Kind::zits: {
       Hand f;
-      if (!flatleaf(x, f)) return none();
+      if (!flatleaf(x, f)) return argsnone();
       return shotmake(shotflip(shotraws(f.n)));
     }
     case Kind::iron:
       break;
   }
-  return none();
+  return argsnone();
 }
 
 // ---- rank ----
@@ -145,7 +142,7 @@ Hand seqnrank(Node* const* a) {
     case Kind::dyad: {
       if (nodegetu(x) && nodefrst(x) != 'K') return ntgrfrou(nodeview(x).size());
       std::string b;
-      if (!bitsof(x, b)) return none();
+      if (!bitsof(x, b)) return argsnone();
       return ntgrfrou(bitstext(b).size());
     }
     case Kind::zits:
@@ -153,55 +150,55 @@ Hand seqnrank(Node* const* a) {
     case Kind::iron:
       break;
   }
-  return none();
+  return argsnone();
 }
 
 // ---- look ----
 
 Hand seqnlook(Node* const* a) {
   int64_t n;
-  if (!argsntgr(a[0], n)) return none();
+  if (!argsntgr(a[0], n)) return argsnone();
   Node* s = a[1];
   switch (kindtell(s)) {
     case Kind::post: {
       std::string_view p = crclload(s);
       int64_t size = static_cast<int64_t>(p.size());
-      if (n < -size || n >= size) return none();
+      if (n < -size || n >= size) return argsnone();
       if (n < 0) n += size;
       return crclunit(static_cast<unsigned char>(p[static_cast<size_t>(n)]));
     }
     case Kind::real: {
-      if (n < -64 || n > 64) return none();
+      if (n < -64 || n > 64) return argsnone();
       if (n < 0) n += 64;
-      return truth(n < 64 && ((truepatt(truegetd(s)) >> n) & 1));
+      return argstruth(n < 64 && ((truepatt(truegetd(s)) >> n) & 1));
     }
     case Kind::integer:
     case Kind::dyad: {
       std::string b;
-      if (!bitsof(s, b)) return none();
+      if (!bitsof(s, b)) return argsnone();
       int64_t m = bitssize(b);
-      if (n < -m) return none();
+      if (n < -m) return argsnone();
       if (n < 0) n += m;
-      return truth(n <= m && bitsgetb(b, static_cast<uint64_t>(n)));
+      return argstruth(n <= m && bitsgetb(b, static_cast<uint64_t>(n)));
     }
     case Kind::zits: {
       Hand f;
-      if (!flatleaf(s, f)) return none();
+      if (!flatleaf(s, f)) return argsnone();
       std::string_view raw = shotraws(f.n);
       int64_t m = n < 0 ? static_cast<int64_t>(shotnele(raw)) : INT64_MAX;
-      if (n < -m) return none();
+      if (n < -m) return argsnone();
       if (n < 0) n += m;
       size_t at = shotsite(raw, static_cast<uint64_t>(n));
-      if (at >= raw.size()) return none();
+      if (at >= raw.size()) return argsnone();
       std::string_view e = raw.substr(at, shotnext(raw, at) - at);
       if (e.size() > 1) return nodeleaf(e);
       std::string_view cell = cellbyte(static_cast<unsigned char>(e[0]));
-      return cell.empty() ? none() : nodeleaf(cell);
+      return cell.empty() ? argsnone() : nodeleaf(cell);
     }
     case Kind::iron:
       break;
   }
-  return none();
+  return argsnone();
 }
 
 // ---- into ----
@@ -209,7 +206,7 @@ Hand seqnlook(Node* const* a) {
 Hand seqninto(Node* const* a) {
   int64_t i;
   uint64_t n;
-  if (!argsntgr(a[0], i) || !argsntrl(a[1], n)) return none();
+  if (!argsntgr(a[0], i) || !argsntrl(a[1], n)) return argsnone();
   Node* s = a[2];
   Kind k = kindtell(s);
   // The slice i .. i + n - 1 must end before the last element of a sequence of `size`.
@@ -220,19 +217,19 @@ Hand seqninto(Node* const* a) {
   switch (k) {
     case Kind::post: {
       std::string_view p = crclload(s);
-      if (!fits(p.size())) return none();
+      if (!fits(p.size())) return argsnone();
       return crclmake(p.substr(static_cast<size_t>(i), n));
     }
     case Kind::real: {
-      if (!fits(64)) return none();
+      if (!fits(64)) return argsnone();
       uint64_t v = truepatt(truegetd(s)) >> i;
       return ntgrfrou(n == 0 ? 0 : v & (~uint64_t{0} >> (64 - n)));
     }
     case Kind::integer:
     case Kind::dyad: {
       std::string b;
-      if (!bitsof(s, b)) return none();
-      if (!fits(static_cast<uint64_t>(bitssize(b)))) return none();
+      if (!bitsof(s, b)) return argsnone();
+      if (!fits(static_cast<uint64_t>(bitssize(b)))) return argsnone();
       std::string r(n / 8 + 1, '\0');
       for (uint64_t q = 0; q < n; ++q) bitssetb(r, q, bitsgetb(b, static_cast<uint64_t>(i) + q));
       bitssetb(r, n, true);
@@ -240,16 +237,16 @@ Hand seqninto(Node* const* a) {
     }
     case Kind::zits: {
       Hand f;
-      if (!flatleaf(s, f)) return none();
+      if (!flatleaf(s, f)) return argsnone();
       std::string_view raw = shotraws(f.n);
-      if (!fits(shotnele(raw))) return none();
+      if (!fits(shotnele(raw))) return argsnone();
       size_t from = shotsite(raw, static_cast<uint64_t>(i));
       size_t to = from;
       for (uint64_t k = 0; k < n; ++k) to = shotnext(raw, to);
       return shotmake(raw.substr(from, to - from));
     }
     default:
-      return none();
+      return argsnone();
   }
 }
 
@@ -281,11 +278,11 @@ Hand textcork(Node* s, int64_t n, Node* v) {
   } else {
     std::string_view raw = shotraws(cur);
     int64_t m = static_cast<int64_t>(shotnele(raw));
-    if (n < -m) return none();
+    if (n < -m) return argsnone();
     size_t at = shotsite(raw, static_cast<uint64_t>(m + n));
     std::pair<size_t, size_t> e{at, shotnext(raw, at) - at};
     Hand flat;
-    if (!flatleaf(v, flat)) return none();
+    if (!flatleaf(v, flat)) return argsnone();
     std::string_view elem = nodeview(flat);
     char byte;
     if (int b = cellback(elem); b >= 0) {
@@ -293,7 +290,7 @@ Hand textcork(Node* s, int64_t n, Node* v) {
       elem = std::string_view(&byte, 1);
     }
     Node* leaf = nodeglue({"[", raw.substr(0, e.first), elem, raw.substr(e.first + e.second), "]"});
-    if (!leaf) return none();
+    if (!leaf) return argsnone();
     base = Hand(leaf);
   }
   for (size_t k = lasts.size(); k-- > 0;) base = base(Hand(lasts[k]));
@@ -308,18 +305,18 @@ Hand seqncork(Hand appl) {
   Node* args[3];
   bltnargs(appl, 3, args);
   int64_t n;
-  if (!argsntgr(args[0], n)) return none();
+  if (!argsntgr(args[0], n)) return argsnone();
   Node* v = args[1];
   Hand s(args[2]);
   switch (kindtell(s)) {
     case Kind::post: {
-      if (kindtell(v) != Kind::zits) return none();
+      if (kindtell(v) != Kind::zits) return argsnone();
       std::string_view p = crclload(s.n);
       int64_t size = static_cast<int64_t>(p.size());
       if (n < 0) n += size;
-      if (n < 0 || n >= size) return none();
+      if (n < 0 || n >= size) return argsnone();
       Hand flat;
-      if (!flatleaf(v, flat)) return none();
+      if (!flatleaf(v, flat)) return argsnone();
       char byte = static_cast<char>(shotunit(nodeview(flat)));
       if (sole(s)) {
         const_cast<char*>(p.data())[n] = byte;
@@ -331,7 +328,7 @@ Hand seqncork(Hand appl) {
     }
     case Kind::real: {
       int b = truthof(v);
-      if (b < 0 || n < -64 || n > 63) return none();
+      if (b < 0 || n < -64 || n > 63) return argsnone();
       if (n < 0) n += 64;
       uint64_t r = truepatt(truegetd(s.n));
       uint64_t m = uint64_t{1} << n;
@@ -340,24 +337,24 @@ Hand seqncork(Hand appl) {
     case Kind::integer:
     case Kind::dyad: {
       int b = truthof(v);
-      if (b < 0) return none();
+      if (b < 0) return argsnone();
       std::string bits;
-      if (!bitsof(s.n, bits)) return none();
+      if (!bitsof(s.n, bits)) return argsnone();
       int64_t m = bitssize(bits);
-      if (n < -m) return none();
+      if (n < -m) return argsnone();
       if (n < 0) n += m;
       // A bit set far beyond the end makes a number of n bits; like powers, refuse past 2^32 bits.
-      if (n >= (int64_t{1} << 32)) return none();
+      if (n >= (int64_t{1} << 32)) return argsnone();
       bitssetb(bits, static_cast<uint64_t>(n), b);
       trim(bits);
-      if (bits.empty()) return none();
+      if (bits.empty()) return argsnone();
       return nodeleaf(bitstext(bits));
     }
     case Kind::zits: {
-      if (kindtell(v) != Kind::zits || shotleaf(s.n)) return none();
+      if (kindtell(v) != Kind::zits || shotleaf(s.n)) return argsnone();
       uint64_t m = textelms(s.n);
       if (n >= 0) {
-        if (static_cast<uint64_t>(n) >= m) return none();
+        if (static_cast<uint64_t>(n) >= m) return argsnone();
         n -= static_cast<int64_t>(m);
       }
       return textcork(s.n, n, v);
@@ -365,7 +362,7 @@ Hand seqncork(Hand appl) {
     case Kind::iron:
       break;
   }
-  return none();
+  return argsnone();
 }
 
 // ---- tail ----
@@ -374,9 +371,9 @@ Hand seqntail(Hand appl) {
   Node* args[1];
   bltnargs(appl, 1, args);
   Hand x(args[0]);
-  if (!crclsane(x.n)) return none();
+  if (!crclsane(x.n)) return argsnone();
   std::string_view p = crclload(x.n);
-  if (p.empty()) return none();
+  if (p.empty()) return argsnone();
   if (!sole(x)) return crclmake(p.substr(0, p.size() - 1));
   // In place: the last byte becomes the leaf's terminating zero, and the length
   // is written again in as many digits as before, leading digits ",".
@@ -409,15 +406,15 @@ Hand seqnpart(Node* const* a) {
   Node* x = a[0];
   if (shotsane(x)) {
     bool empty = shotleaf(x);
-    if (part == LEAF) return truth(empty);
-    if (empty) return none();
+    if (part == LEAF) return argstruth(empty);
+    if (empty) return argsnone();
     return part == LEFT ? shotfrnt(x) : shotlast(x);
   }
-  if (nodegetu(x)) return none();
+  if (nodegetu(x)) return argsnone();
   Node* c;
-  if (!opened(x, c)) return none();
-  if (part == LEAF) return truth(selfbyte(c, 'K'));
-  if (nodegetu(c) || nodegetu(nodefunc(c)) || !selfbyte(nodefunc(nodefunc(c)), 'J')) return none();
+  if (!opened(x, c)) return argsnone();
+  if (part == LEAF) return argstruth(selfbyte(c, 'K'));
+  if (nodegetu(c) || nodegetu(nodefunc(c)) || !selfbyte(nodefunc(nodefunc(c)), 'J')) return argsnone();
   Node* side = part == LEFT ? nodeargu(nodefunc(c)) : nodeargu(c);
   return atomleaf('V')(atomleaf('X')(atomleaf('J')), Hand(side));
 }

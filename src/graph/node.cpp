@@ -115,15 +115,8 @@ void nodeseta(Node* n, int s) {
 }
 
 Node* nodenewl(const char* text, size_t size) {
-  size_t bytes = size + 9 + sizeof(uint64_t);
-  auto* block = static_cast<uint64_t*>(blocknew(bytes));
-  statmade();
-  block[0] = bytes;
-  Node* n = reinterpret_cast<Node*>(block + 1);
-  n->head = NODE_LEAF;
-  char* dst = reinterpret_cast<char*>(n + 1);
-  if (size) std::memcpy(dst, text, size);
-  dst[size] = 0;
+  Node* n = nodemakl(size);
+  if (size) std::memcpy(reinterpret_cast<char*>(n + 1), text, size);
   lengseal(n, size);
   return n;
 }
@@ -151,6 +144,7 @@ Node* nodeglue(const std::string_view* parts, size_t count) {
     std::free(block);
     return nullptr;
   }
+  statmade();
   lengseal(n, size);
   return n;
 }

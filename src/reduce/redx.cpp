@@ -329,6 +329,22 @@ void prepmake(HeadInfo& h, Node* body, uint32_t mask) {
   if (k > 0 && selfname(nodetext(t), nodeview(t).size()) && !selfnatb(nodefrst(t))) h.direct = static_cast<unsigned char>(k);
 }
 
+// The value of the call of `head` on argc values, first argument first, when
+// head is a builtin, or a builtin's wrapper, that answers from its arguments
+// alone: made at once, with one count. Null when it is neither.
+Node* headfast(Node* head, Node* const* args, int argc) {
+  const HeadInfo& h = headinfo(head);
+  if (h.bltn) {
+    if (h.bltn->arity != argc || !h.bltn->fast) return nullptr;
+    statrule(Rule::Builtin);
+    return h.bltn->fast(args).release();
+  }
+  if (h.stock || !h.wrap || !h.wrap->fast) return nullptr;
+  statrule(Rule::Definition);
+  statrule(Rule::Builtin);
+  return h.wrap->fast(args).release();
+}
+
 // The call left after the frames, made without building it when its head is
 // a builtin or a builtin's wrapper that answers from its arguments alone;
 // false to build it.
@@ -338,17 +354,9 @@ bool prepfast(Loop& m, Node* t, int argc, Node* const* vals, uint32_t mask) {
     Node* a = nodeargu(t);
     args[i] = (selfvarq(a) & mask) ? vals[nodefrst(a) - 'a'] : a;
   }
-  const HeadInfo& h = headinfo(t);
-  if (h.bltn) {
-    if (h.bltn->arity != argc || !h.bltn->fast) return false;
-    statrule(Rule::Builtin);
-    m.expr = h.bltn->fast(args);
-    return true;
-  }
-  if (h.stock || !h.wrap || !h.wrap->fast) return false;
-  statrule(Rule::Definition);
-  statrule(Rule::Builtin);
-  m.expr = h.wrap->fast(args);
+  Node* made = headfast(t, args, argc);
+  if (!made) return false;
+  m.expr = Hand::adopt(made);
   return true;
 }
 
@@ -395,16 +403,7 @@ Node* gathfast(Node* t, Node* const* vals, uint32_t mask) {
   unsigned char first = nodefrst(head);
   if ((first >= '0' && first <= '9') || first == '(' || first == ' ' || first == ']' || first == ')') return nullptr;
   std::reverse(args, args + argc);
-  const HeadInfo& h = headinfo(head);
-  if (h.bltn) {
-    if (h.bltn->arity != argc || !h.bltn->fast) return nullptr;
-    statrule(Rule::Builtin);
-    return h.bltn->fast(args).release();
-  }
-  if (h.stock || !h.wrap || !h.wrap->fast) return nullptr;
-  statrule(Rule::Definition);
-  statrule(Rule::Builtin);
-  return h.wrap->fast(args).release();
+  return headfast(head, args, argc);
 }
 
 // Gathers the call of gathspine into a Call frame, its arguments made from
