@@ -284,25 +284,9 @@ void dcmlmulw(std::string_view a, uint64_t y, char* out, size_t len) { mulwith<f
 
 bool dcmlmulv(std::string_view a, uint64_t y, char* out, size_t len) { return mulwith<true>(a, y, out, len); }
 
-std::string dcmladd(std::string_view a, std::string_view b) {
-  std::string r(std::max(a.size(), b.size()) + 2, '0');
-  dcmlsumw(a, b, r.data(), r.size());
-  return r;
-}
-
 std::string dcmlsubt(std::string_view a, std::string_view b) {
   std::string r(a.size() + 1, '0');
   dcmldifw(a, b, r.data(), r.size());
-  return r;
-}
-
-std::string dcmlmuls(std::string_view a, uint64_t y) {
-  size_t z = 0;
-  while (z < a.size() && a[z] == '0') ++z;
-  a.remove_prefix(z);
-  if (a.empty() || y == 0) return "0";
-  std::string r(dcmlmuln(a, y) + 1, '0');
-  dcmlmulw(a, y, r.data() + 1, r.size() - 1);
   return r;
 }
 

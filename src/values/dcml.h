@@ -36,12 +36,8 @@ void dcmlmulw(std::string_view a, uint64_t y, char* out, size_t len);
 // holding nothing useful, when one is not. Checking as it goes saves a pass.
 bool dcmlmulv(std::string_view a, uint64_t y, char* out, size_t len);
 
-// a + b.
-std::string dcmladd(std::string_view a, std::string_view b);
 // a - b; asserts b <= a ("dcmllteq(r,q)").
 std::string dcmlsubt(std::string_view a, std::string_view b);
-// a * y for y below 10^18.
-std::string dcmlmuls(std::string_view a, uint64_t y);
 // a / y truncated, for 0 < y < 10^18; the remainder goes to rem.
 std::string dcmldivs(std::string_view a, uint64_t y, uint64_t& rem);
 // Digits of a word, with the spare leading "0".
