@@ -38,6 +38,17 @@ void signd(std::string_view r, mpz_t v, int64_t m) {
 
 inline int64_t offs(std::string_view r) { return 4 * static_cast<int64_t>(r.size()); }
 
+// X and Y as signed integers A and B, initialized here, over the offset they
+// share, which is returned.
+int64_t both(std::string_view x, std::string_view y, mpz_t a, mpz_t b) {
+  int64_t m = std::max(offs(x), offs(y));
+  mpz_init(a);
+  mpz_init(b);
+  signd(x, a, m);
+  signd(y, b, m);
+  return m;
+}
+
 }  // namespace
 
 bool dyadsane(Node* p) {
@@ -123,12 +134,8 @@ std::string rakemake(bool nonneg, mpz_srcptr a, int64_t m) {
 std::string rakeplus(std::string_view x, std::string_view y) {
   if (rakeempt(x) || rakezero(x)) return std::string(y);
   if (rakeempt(y) || rakezero(y)) return std::string(x);
-  int64_t m = std::max(offs(x), offs(y));
   mpz_t a, b;
-  mpz_init(a);
-  mpz_init(b);
-  signd(x, a, m);
-  signd(y, b, m);
+  int64_t m = both(x, y, a, b);
   mpz_add(a, a, b);
   bool nonneg = mpz_sgn(a) >= 0;
   mpz_abs(a, a);
@@ -142,12 +149,8 @@ std::string rakedash(std::string_view x, std::string_view y) { return rakeplus(x
 
 int rakecomp(std::string_view x, std::string_view y) {
   QASSERT(!rakeempt(x) && !rakeempt(y), "rakesane(p)");
-  int64_t m = std::max(offs(x), offs(y));
   mpz_t a, b;
-  mpz_init(a);
-  mpz_init(b);
-  signd(x, a, m);
-  signd(y, b, m);
+  both(x, y, a, b);
   int c = mpz_cmp(a, b);
   mpz_clear(a);
   mpz_clear(b);
