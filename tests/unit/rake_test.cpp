@@ -49,17 +49,19 @@ TEST(Rake, SumsAndDifferences) {
   } cases[] = {
       {"0000", "0000", "0002", "000"},    // 1 + 1, 1 - 1
       {"0000", "0001", "00000", "0001"},  // 1 + 0.5, 1 - 0.5
-      {"001", "0000", "000", "0002"},     // -1 + 1, -1 - 1 is -2: "0002" negated
-      {"002", "0000", "0001", "00001"},   // -0.5 + 1, -0.5 - 1 = -1.5
+      {"001", "0000", "000", "004"},      // -1 + 1, -1 - 1 = -2
+      {"002", "0000", "0001", "003"},     // -0.5 + 1, -0.5 - 1 = -1.5
       {"00", "0000", "0000", "001"},      // the empty shape adds nothing
       {"000", "001", "001", "0000"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(text(rakeplus(rake(c.x), rake(c.y))), c.sum) << c.x << " + " << c.y;
+    EXPECT_EQ(text(rakedash(rake(c.x), rake(c.y))), c.diff) << c.x << " - " << c.y;
   }
   EXPECT_EQ(text(rakedash(rake("0002"), rake("0000"))), "0000");
   EXPECT_EQ(text(rakedash(rake("0000"), rake("0001"))), "0001");
   EXPECT_EQ(text(rakedash(rake("002"), rake("0000"))), text(rakenega(rake("00000"))));
+  EXPECT_EQ(text(rakenega(rake("0002"))), "004");
 }
 
 TEST(Rake, NegationAndSign) {
