@@ -21,12 +21,6 @@
 
 namespace {
 
-void trim(std::string& s) {
-  size_t n = s.size();
-  while (n && s[n - 1] == 0) --n;
-  s.resize(n);
-}
-
 bool isbits(Kind k) { return k == Kind::integer || k == Kind::dyad; }
 
 // The stored bit string of an integer or dyad; false when a list names no sequence.
@@ -346,7 +340,7 @@ Hand seqncork(Hand appl) {
       // A bit set far beyond the end makes a number of n bits; like powers, refuse past 2^32 bits.
       if (n >= (int64_t{1} << 32)) return argsnone();
       bitssetb(bits, static_cast<uint64_t>(n), b);
-      trim(bits);
+      bitstrim(bits);
       if (bits.empty()) return argsnone();
       return nodeleaf(bitstext(bits));
     }

@@ -17,12 +17,6 @@ namespace {
 
 inline bool digit(unsigned char c) { return static_cast<unsigned>(c - '0') < 10u; }
 
-void trim(std::string& s) {
-  size_t n = s.size();
-  while (n && s[n - 1] == 0) --n;
-  s.resize(n);
-}
-
 size_t leadzero(std::string_view text) {
   size_t z = 0;
   while (z < text.size() && text[z] == '0') ++z;
@@ -40,7 +34,7 @@ std::string shape(size_t z, const unsigned char* n, size_t len) {
     r[o + i] = static_cast<char>(static_cast<unsigned char>(r[o + i]) | (n[i] << b));
     if (b) r[o + i + 1] = static_cast<char>(n[i] >> (8 - b));
   }
-  trim(r);
+  bitstrim(r);
   return r;
 }
 
@@ -129,7 +123,7 @@ std::string bitstext(std::string_view bitv) {
       if (b && o + k + 1 < size) v |= s[o + k + 1] << (8 - b);
       n[k] = static_cast<char>(v);
     }
-    trim(n);
+    bitstrim(n);
   }
   std::string r(z, '0');
   if (n.size() <= 8) {
@@ -301,7 +295,7 @@ std::string bitscats(std::string_view a, std::string_view b) {
     r[o + i] = static_cast<char>(static_cast<unsigned char>(r[o + i]) | (v << sh));
     if (sh) r[o + i + 1] = static_cast<char>(v >> (8 - sh));
   }
-  trim(r);
+  bitstrim(r);
   return r;
 }
 

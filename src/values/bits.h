@@ -28,6 +28,12 @@ inline void bitssetb(std::string& s, uint64_t i, bool b) {
   unsigned char m = static_cast<unsigned char>(1u << (i % 8));
   s[k] = static_cast<char>(b ? (s[k] | m) : (s[k] & ~m));
 }
+// Drops the zero bytes at the end of s.
+inline void bitstrim(std::string& s) {
+  size_t n = s.size();
+  while (n && s[n - 1] == 0) --n;
+  s.resize(n);
+}
 
 // A list cell J x t: the function part is an application of a "J" leaf.
 inline bool bitscell(const Node* n) {

@@ -10,12 +10,6 @@ namespace {
 
 inline uint64_t indx(int64_t p) { return p >= 0 ? 2 * static_cast<uint64_t>(p) + 1 : 2 * static_cast<uint64_t>(-p); }
 
-void trim(std::string& s) {
-  size_t n = s.size();
-  while (n && s[n - 1] == 0) --n;
-  s.resize(n);
-}
-
 // s shifted down by two bits.
 std::string down(std::string_view s) {
   std::string r(s.size(), '\0');
@@ -24,7 +18,7 @@ std::string down(std::string_view s) {
     if (i + 1 < s.size()) v |= (static_cast<unsigned char>(s[i + 1]) & 3u) << 6;
     r[i] = static_cast<char>(v);
   }
-  trim(r);
+  bitstrim(r);
   return r;
 }
 
@@ -76,7 +70,7 @@ Hand raketext(std::string_view r) {
     s[i] = static_cast<char>(static_cast<unsigned char>(s[i]) | ((v << 2) & 0xFF));
     s[i + 1] = static_cast<char>(v >> 6);
   }
-  trim(s);
+  bitstrim(s);
   return nodeleaf(bitstext(s));
 }
 
@@ -100,7 +94,7 @@ bool rakezero(std::string_view r) {
 std::string rakenega(std::string r) {
   if (r.empty()) r.push_back('\0');
   r[0] = static_cast<char>(r[0] ^ 1);
-  trim(r);
+  bitstrim(r);
   return r;
 }
 
@@ -127,7 +121,7 @@ std::string rakemake(bool nonneg, mpz_srcptr a, int64_t m) {
   for (mp_bitcnt_t j = mpz_scan1(a, 0); j < top; j = mpz_scan1(a, j + 1))
     bitssetb(r, indx(static_cast<int64_t>(j) - m), true);
   if (!nonneg) r[0] = static_cast<char>(r[0] & ~1);
-  trim(r);
+  bitstrim(r);
   return r;
 }
 
