@@ -36,6 +36,13 @@ bool leaves(Node* t, Node** out) {
   return true;
 }
 
+// The length of each of the two parts a payload of two bytes or more unfolds
+// into: the largest power of two below its length.
+size_t part(std::string_view p) {
+  QASSERT(p.size() >= 2, "crclsize(p)>1");
+  return size_t{1} << (63 - __builtin_clzll(p.size() - 1));
+}
+
 }  // namespace
 
 std::string_view crclload(Node* n) {
@@ -73,15 +80,13 @@ Hand crclmake(std::string_view payload) {
 
 Hand crclfrnt(Node* n) {
   std::string_view p = crclload(n);
-  QASSERT(p.size() >= 2, "crclsize(p)>1");
-  size_t half = size_t{1} << (63 - __builtin_clzll(p.size() - 1));
+  size_t half = part(p);
   return crclmake(p.substr(0, half));
 }
 
 Hand crclback(Node* n) {
   std::string_view p = crclload(n);
-  QASSERT(p.size() >= 2, "crclsize(p)>1");
-  size_t half = size_t{1} << (63 - __builtin_clzll(p.size() - 1));
+  size_t half = part(p);
   return crclmake(p.substr(p.size() - half));
 }
 
