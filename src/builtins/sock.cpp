@@ -138,7 +138,7 @@ Hand sockfrai(Args a) {
 Hand sockgaie(Args a) {
   int64_t code;
   if (!argsntgr(a[0], code)) return argsnone();
-  return ntgrfrom(reinterpret_cast<intptr_t>(::gai_strerror(static_cast<int>(code))));
+  return argsplac(::gai_strerror(static_cast<int>(code)));
 }
 
 // ---- the socket life cycle ----
@@ -285,7 +285,7 @@ Hand sockntop(Args a) {
     return argsnone();
   const char* text =
       ::inet_ntop(static_cast<int>(family), binary, static_cast<char*>(buffer), static_cast<socklen_t>(size));
-  return ntgrfrom(reinterpret_cast<intptr_t>(text));
+  return argsplac(text);
 }
 
 // inet_pton family text destination: 1 done, 0 a malformed text, -1 an
