@@ -220,40 +220,36 @@ Hand cstrtoul(Node* const* a) {
   return ntgrfrom(v);
 }
 
-const BltnPair kCstr[] = {
-    {"atof", cstratof},
-    {"atoi", cstratoi},
-    {"atol", cstratol},
-    {"strdup", cstrdupl},
-    {"strlen", cstrsize},
-    {"strcmp", cstrcomp<std::strcmp>},
-    {"strcasecmp", cstrcomp<strcasecmp>},
-    {"strncmp", cstrcmpn<std::strncmp>},
-    {"strncasecmp", cstrcmpn<strncasecmp>},
-    {"strchr", cstrfind<cstrchrf>},
-    {"strrchr", cstrfind<cstrchrl>},
-    {"strstr", cstrseek<cstrsubs>},
-    {"strpbrk", cstrseek<cstrsets>},
-    {"strspn", cstrspan},
-    {"strnlen", cstrsizn},
-    {"strcpy", cstrcopy},
-    {"strcat", cstrcats},
-    {"strncpy", cstrcpyn},
-    {"strncat", cstrcatn},
-    {"strtok", cstrtokn},
-    {"strtok_r", cstrtokr},
-    {"strtod", cstrtodb},
-    {"strtol", cstrtoln},
-    {"strtoul", cstrtoul},
-};
-
 // An empty string the strtok position starts at.
 char cstrnone[1];
 
 }  // namespace
 
 void bltncstr(BltnTabl& t) {
-  bltnputs(t, kCstr);
+  bltnfast<cstratof, 1>(t, "atof");
+  bltnfast<cstratoi, 1>(t, "atoi");
+  bltnfast<cstratol, 1>(t, "atol");
+  bltnfast<cstrdupl, 1>(t, "strdup");
+  bltnfast<cstrsize, 1>(t, "strlen");
+  bltnfast<cstrcomp<std::strcmp>, 2>(t, "strcmp");
+  bltnfast<cstrcomp<strcasecmp>, 2>(t, "strcasecmp");
+  bltnfast<cstrcmpn<std::strncmp>, 3>(t, "strncmp");
+  bltnfast<cstrcmpn<strncasecmp>, 3>(t, "strncasecmp");
+  bltnfast<cstrfind<cstrchrf>, 2>(t, "strchr");
+  bltnfast<cstrfind<cstrchrl>, 2>(t, "strrchr");
+  bltnfast<cstrseek<cstrsubs>, 2>(t, "strstr");
+  bltnfast<cstrseek<cstrsets>, 2>(t, "strpbrk");
+  bltnfast<cstrspan, 2>(t, "strspn");
+  bltnfast<cstrsizn, 2>(t, "strnlen");
+  bltnfast<cstrcopy, 2>(t, "strcpy");
+  bltnfast<cstrcats, 2>(t, "strcat");
+  bltnfast<cstrcpyn, 3>(t, "strncpy");
+  bltnfast<cstrcatn, 3>(t, "strncat");
+  bltnfast<cstrtokn, 2>(t, "strtok");
+  bltnfast<cstrtokr, 3>(t, "strtok_r");
+  bltnfast<cstrtodb, 2>(t, "strtod");
+  bltnfast<cstrtoln, 3>(t, "strtol");
+  bltnfast<cstrtoul, 3>(t, "strtoul");
   // Until a program splits a string of its own, continuing answers no token.
   std::strtok(cstrnone, ",");
 }

@@ -119,33 +119,31 @@ Hand memobyts(Node* const* a) {
   return argsdone();
 }
 
-const BltnPair kMemo[] = {
-    {"malloc", memomall},
-    {"calloc", memocall},
-    {"realloc", memorall},
-    {"free", memofree},
-    {"memchr", memochar},
-    {"memcmp", memocomp},
-    {"memcpy", memocopy},
-    {"memmove", memomove},
-    {"memset", memofill},
-    {"bzero", memozero},
-    {"getx", memoload<uint8_t>},
-    {"gety", memoload<int8_t>},
-    {"gett", memoload<uint16_t>},
-    {"getv", memoload<int16_t>},
-    {"getu", memoload<uint32_t>},
-    {"gets", memoload<int32_t>},
-    {"getw", memoload<int64_t>},
-    {"getz", memoload<int64_t>},
-    {"setx", memostor<uint8_t>},
-    {"sett", memostor<uint16_t>},
-    {"setu", memostor<uint32_t>},
-    {"setw", memostor<uint64_t>},
-    {"leak", memoleak},
-    {"copy", memobyts},
-};
-
 }  // namespace
 
-void bltnmemo(BltnTabl& t) { bltnputs(t, kMemo); }
+void bltnmemo(BltnTabl& t) {
+  bltnfast<memomall, 1>(t, "malloc");
+  bltnfast<memocall, 2>(t, "calloc");
+  bltnfast<memorall, 2>(t, "realloc");
+  bltnfast<memofree, 1>(t, "free");
+  bltnfast<memochar, 3>(t, "memchr");
+  bltnfast<memocomp, 3>(t, "memcmp");
+  bltnfast<memocopy, 3>(t, "memcpy");
+  bltnfast<memomove, 3>(t, "memmove");
+  bltnfast<memofill, 3>(t, "memset");
+  bltnfast<memozero, 2>(t, "bzero");
+  bltnfast<memoload<uint8_t>, 1>(t, "getx");
+  bltnfast<memoload<int8_t>, 1>(t, "gety");
+  bltnfast<memoload<uint16_t>, 1>(t, "gett");
+  bltnfast<memoload<int16_t>, 1>(t, "getv");
+  bltnfast<memoload<uint32_t>, 1>(t, "getu");
+  bltnfast<memoload<int32_t>, 1>(t, "gets");
+  bltnfast<memoload<int64_t>, 1>(t, "getw");
+  bltnfast<memoload<int64_t>, 1>(t, "getz");
+  bltnfast<memostor<uint8_t>, 2>(t, "setx");
+  bltnfast<memostor<uint16_t>, 2>(t, "sett");
+  bltnfast<memostor<uint32_t>, 2>(t, "setu");
+  bltnfast<memostor<uint64_t>, 2>(t, "setw");
+  bltnfast<memoleak, 1>(t, "leak");
+  bltnfast<memobyts, 2>(t, "copy");
+}
