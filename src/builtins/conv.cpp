@@ -206,17 +206,6 @@ Hand convinit(Node* const* a) {
 
 // ---- rows ----
 
-// An opened text V (X J) g: g through out.
-bool opened(Node* x, Node*& g) {
-  if (nodegetu(x)) return false;
-  Node* f = nodefunc(x);
-  if (nodegetu(f) || !selfbyte(nodefunc(f), 'V')) return false;
-  Node* xj = nodeargu(f);
-  if (nodegetu(xj) || !selfbyte(nodefunc(xj), 'X') || !selfbyte(nodeargu(xj), 'J')) return false;
-  g = nodeargu(x);
-  return true;
-}
-
 Hand convrows(Node* const* a) {
   Node* x = a[0];
   switch (kindtell(x)) {
@@ -239,7 +228,7 @@ Hand convrows(Node* const* a) {
     case Kind::iron: {
       Node* g;
       std::string text;
-      if (!opened(x, g) || !shotrows(g, text)) return argsnone();
+      if (!shotopen(x, g) || !shotrows(g, text)) return argsnone();
       Node* n = nodeglue({text});
       return n ? Hand(n) : argsnone();
     }
