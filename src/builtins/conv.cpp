@@ -328,7 +328,7 @@ Hand convlots(Node* const* a) {
     case Kind::real: {
       uint64_t u = truepatt(truegetd(x));
       Hand list = atomleaf('K');
-      for (int i = 63; i >= 0; --i) list = atomleaf('J')(atomleaf(((u >> i) & 1) ? 'K' : 'H'), std::move(list));
+      for (int i = 63; i >= 0; --i) list = atomleaf('J')(argstruth((u >> i) & 1), std::move(list));
       return list;
     }
     case Kind::zits:
@@ -346,7 +346,7 @@ Hand convlots(Node* const* a) {
 
 Hand convtern(Node* const* a) { return tranintn(Hand(a[0])); }
 
-Hand convraws(Node* const* a) { return atomleaf(a[0] == a[1] ? 'K' : 'H'); }
+Hand convraws(Node* const* a) { return argstruth(a[0] == a[1]); }
 
 }  // namespace
 
