@@ -151,26 +151,18 @@ Hand stdosbuf(Node* const* a) {
   return argsdone();
 }
 
-Hand stdoungc(Node* const* a) {
+// The calls on a character and a stream answering an int.
+template <int (*call)(int, FILE*)>
+Hand stdochrs(Node* const* a) {
   int c;
   FILE* f;
   if (!cint(a[0], c) || !file(a[1], f)) return argsnone();
-  return ntgrfrom(std::ungetc(c, f));
+  return ntgrfrom(call(c, f));
 }
 
-Hand stdofptc(Node* const* a) {
-  int c;
-  FILE* f;
-  if (!cint(a[0], c) || !file(a[1], f)) return argsnone();
-  return ntgrfrom(std::fputc(c, f));
-}
-
-Hand stdoputc(Node* const* a) {
-  int c;
-  FILE* f;
-  if (!cint(a[0], c) || !file(a[1], f)) return argsnone();
-  return ntgrfrom(putc(c, f));
-}
+int stdoungc(int c, FILE* f) { return std::ungetc(c, f); }
+int stdofptc(int c, FILE* f) { return std::fputc(c, f); }
+int stdoputc(int c, FILE* f) { return putc(c, f); }
 
 // The string is an address only: a text or byte string is refused.
 Hand stdofpts(Node* const* a) {
@@ -342,9 +334,9 @@ void bltnstdo(BltnTabl& t) {
   bltnside<stdosbuf, 2>(t, "setbuf");
   bltnside<stdoints<stdofgtc>, 1>(t, "fgetc");
   bltnside<stdoints<stdogetc>, 1>(t, "getc");
-  bltnside<stdoungc, 2>(t, "ungetc");
-  bltnside<stdofptc, 2>(t, "fputc");
-  bltnside<stdoputc, 2>(t, "putc");
+  bltnside<stdochrs<stdoungc>, 2>(t, "ungetc");
+  bltnside<stdochrs<stdofptc>, 2>(t, "fputc");
+  bltnside<stdochrs<stdoputc>, 2>(t, "putc");
   bltnside<stdofpts, 2>(t, "fputs");
   bltnside<stdofgts, 3>(t, "fgets");
   bltnside<stdofred, 4>(t, "fread");
