@@ -115,6 +115,8 @@ Hand argsreal(double d) { return truemake(d); }
 
 Hand argspost(std::string_view bytes) { return crclmake(bytes); }
 
+Hand argsplac(const void* p) { return ntgrfrom(reinterpret_cast<intptr_t>(p)); }
+
 const Hand& argstruth(bool b) { return atomleaf(b ? 'K' : 'H'); }
 const Hand& argsnone() { return atomleaf('Z'); }
 const Hand& argsdone() { return atomleaf('I'); }

@@ -57,6 +57,7 @@ bool argsbyts(Node* n, ArgsByts& out);
 // Results.
 Hand argsreal(double d);                // the real leaf of a double
 Hand argspost(std::string_view bytes);  // the byte string of these bytes ("Z" beyond memory)
+Hand argsplac(const void* p);           // the integer of an address (its signed 64-bit bits)
 const Hand& argstruth(bool b);          // "K" or "H"
 const Hand& argsnone();                 // "Z": an argument was refused
 const Hand& argsdone();                 // "I": done for its effect

@@ -252,21 +252,6 @@ const BltnName kRows[] = {
     {"getnameinfo", 7},
 };
 
-// The head leaf of an application.
-Node* bltnhead(Node* n) {
-  while (!nodegetu(n)) n = nodefunc(n);
-  return n;
-}
-
-// The application form of a row registered through bltnputs: its arguments
-// handed to the row's implementation on arguments.
-Hand bltnpass(Hand appl) {
-  const BltnRow* row = bltnfind(nodetext(bltnhead(appl.n)));
-  Node* args[8];
-  bltnargs(appl, row->arity, args);
-  return row->fast(args);
-}
-
 }  // namespace
 
 BltnTabl& bltntabl() {
@@ -291,15 +276,6 @@ const BltnRow* bltnfind(std::string_view name) {
   BltnTabl& t = bltntabl();
   auto iter = t.find(name);
   return iter == t.end() ? nullptr : &iter->second;
-}
-
-void bltnputs(BltnTabl& t, std::span<const BltnPair> rows) {
-  for (const BltnPair& pair : rows) {
-    auto iter = t.find(pair.name);
-    QASSERT(iter != t.end(), "bltnfind(name)");
-    iter->second.func = bltnpass;
-    iter->second.fast = pair.fast;
-  }
 }
 
 void bltnargs(const Hand& appl, int arity, Node** args) {

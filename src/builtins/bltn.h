@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <map>
-#include <span>
 #include <string>
 #include <string_view>
 
@@ -34,15 +33,6 @@ const BltnRow* bltnfind(std::string_view name);
 // The arguments of a builtin application of the given arity, first argument
 // first, borrowed from the application.
 void bltnargs(const Hand& appl, int arity, Node** args);
-
-// A family's implementation of one row, on the arguments alone.
-struct BltnPair {
-  const char* name;
-  BltnFast fast;
-};
-// Gives each named row (which must be in the table) its implementation, both
-// on the arguments alone and through the application.
-void bltnputs(BltnTabl& t, std::span<const BltnPair> rows);
 
 // The calling convention's form of a builtin whose result depends on its
 // arguments alone: the arguments fetched from the application.

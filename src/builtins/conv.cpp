@@ -206,17 +206,6 @@ Hand convinit(Node* const* a) {
 
 // ---- rows ----
 
-// An opened text V (X J) g: g through out.
-bool opened(Node* x, Node*& g) {
-  if (nodegetu(x)) return false;
-  Node* f = nodefunc(x);
-  if (nodegetu(f) || !selfbyte(nodefunc(f), 'V')) return false;
-  Node* xj = nodeargu(f);
-  if (nodegetu(xj) || !selfbyte(nodefunc(xj), 'X') || !selfbyte(nodeargu(xj), 'J')) return false;
-  g = nodeargu(x);
-  return true;
-}
-
 Hand convrows(Node* const* a) {
   Node* x = a[0];
   switch (kindtell(x)) {
@@ -239,7 +228,7 @@ Hand convrows(Node* const* a) {
     case Kind::iron: {
       Node* g;
       std::string text;
-      if (!opened(x, g) || !shotrows(g, text)) return argsnone();
+      if (!shotopen(x, g) || !shotrows(g, text)) return argsnone();
       Node* n = nodeglue({text});
       return n ? Hand(n) : argsnone();
     }
@@ -339,7 +328,7 @@ Hand convlots(Node* const* a) {
     case Kind::real: {
       uint64_t u = truepatt(truegetd(x));
       Hand list = atomleaf('K');
-      for (int i = 63; i >= 0; --i) list = atomleaf('J')(atomleaf(((u >> i) & 1) ? 'K' : 'H'), std::move(list));
+      for (int i = 63; i >= 0; --i) list = atomleaf('J')(argstruth((u >> i) & 1), std::move(list));
       return list;
     }
     case Kind::zits:
@@ -357,7 +346,7 @@ Hand convlots(Node* const* a) {
 
 Hand convtern(Node* const* a) { return tranintn(Hand(a[0])); }
 
-Hand convraws(Node* const* a) { return atomleaf(a[0] == a[1] ? 'K' : 'H'); }
+Hand convraws(Node* const* a) { return argstruth(a[0] == a[1]); }
 
 }  // namespace
 

@@ -20,8 +20,6 @@
 
 namespace {
 
-Hand cstraddr(const void* p) { return ntgrfrom(reinterpret_cast<intptr_t>(p)); }
-
 // strtol with a 32-bit long.
 int32_t cstrlong(const char* s, char** end, int base) {
   long long v = std::strtoll(s, end, base);
@@ -82,7 +80,7 @@ Hand cstratol(Node* const* a) {
 Hand cstrdupl(Node* const* a) {
   ArgsCstr s;
   if (!argsstrg(a[0], s)) return argsnone();
-  return cstraddr(strdup(s.text));
+  return argsplac(strdup(s.text));
 }
 
 Hand cstrsize(Node* const* a) {
@@ -117,7 +115,7 @@ Hand cstrfind(Node* const* a) {
   ArgsCstr s;
   int64_t c;
   if (!argsstrg(a[0], s) || !argsntgr(a[1], c)) return argsnone();
-  return cstraddr(find(s.text, static_cast<int>(c)));
+  return argsplac(find(s.text, static_cast<int>(c)));
 }
 
 const char* cstrsubs(const char* s, const char* t) { return std::strstr(s, t); }
@@ -127,7 +125,7 @@ template <const char* (*find)(const char*, const char*)>
 Hand cstrseek(Node* const* a) {
   ArgsCstr s, t;
   if (!argsstrg(a[0], s) || !argsstrg(a[1], t)) return argsnone();
-  return cstraddr(find(s.text, t.text));
+  return argsplac(find(s.text, t.text));
 }
 
 Hand cstrspan(Node* const* a) {
@@ -147,28 +145,28 @@ Hand cstrcopy(Node* const* a) {
   void* d;
   ArgsCstr s;
   if (!argsaddr(a[0], d) || !argsstrg(a[1], s)) return argsnone();
-  return cstraddr(std::strcpy(static_cast<char*>(d), s.text));
+  return argsplac(std::strcpy(static_cast<char*>(d), s.text));
 }
 
 Hand cstrcats(Node* const* a) {
   void* d;
   ArgsCstr s;
   if (!argsaddr(a[0], d) || !argsstrg(a[1], s)) return argsnone();
-  return cstraddr(std::strcat(static_cast<char*>(d), s.text));
+  return argsplac(std::strcat(static_cast<char*>(d), s.text));
 }
 
 Hand cstrcpyn(Node* const* a) {
   void *d, *s;
   int64_t n;
   if (!argsaddr(a[0], d) || !argsaddr(a[1], s) || !argsntgr(a[2], n)) return argsnone();
-  return cstraddr(std::strncpy(static_cast<char*>(d), static_cast<const char*>(s), static_cast<size_t>(n)));
+  return argsplac(std::strncpy(static_cast<char*>(d), static_cast<const char*>(s), static_cast<size_t>(n)));
 }
 
 Hand cstrcatn(Node* const* a) {
   void *d, *s;
   int64_t n;
   if (!argsaddr(a[0], d) || !argsaddr(a[1], s) || !argsntgr(a[2], n)) return argsnone();
-  return cstraddr(std::strncat(static_cast<char*>(d), static_cast<const char*>(s), static_cast<size_t>(n)));
+  return argsplac(std::strncat(static_cast<char*>(d), static_cast<const char*>(s), static_cast<size_t>(n)));
 }
 
 // strtok keeps its place in the C runtime; the null address continues there.
@@ -176,7 +174,7 @@ Hand cstrtokn(Node* const* a) {
   void* s;
   ArgsCstr d;
   if (!argspntr(a[0], s) || !argsstrg(a[1], d)) return argsnone();
-  return cstraddr(std::strtok(static_cast<char*>(s), d.text));
+  return argsplac(std::strtok(static_cast<char*>(s), d.text));
 }
 
 // strtok_r keeps its place at the third address. Continuing from a null place
@@ -187,7 +185,7 @@ Hand cstrtokr(Node* const* a) {
   if (!argspntr(a[0], s) || !argsstrg(a[1], d) || !argsaddr(a[2], place)) return argsnone();
   char** saved = static_cast<char**>(place);
   if (s == nullptr && *saved == nullptr) return ntgrfrom(0);
-  return cstraddr(strtok_r(static_cast<char*>(s), d.text, saved));
+  return argsplac(strtok_r(static_cast<char*>(s), d.text, saved));
 }
 
 Hand cstrtodb(Node* const* a) {
@@ -222,40 +220,36 @@ Hand cstrtoul(Node* const* a) {
   return ntgrfrom(v);
 }
 
-const BltnPair kCstr[] = {
-    {"atof", cstratof},
-    {"atoi", cstratoi},
-    {"atol", cstratol},
-    {"strdup", cstrdupl},
-    {"strlen", cstrsize},
-    {"strcmp", cstrcomp<std::strcmp>},
-    {"strcasecmp", cstrcomp<strcasecmp>},
-    {"strncmp", cstrcmpn<std::strncmp>},
-    {"strncasecmp", cstrcmpn<strncasecmp>},
-    {"strchr", cstrfind<cstrchrf>},
-    {"strrchr", cstrfind<cstrchrl>},
-    {"strstr", cstrseek<cstrsubs>},
-    {"strpbrk", cstrseek<cstrsets>},
-    {"strspn", cstrspan},
-    {"strnlen", cstrsizn},
-    {"strcpy", cstrcopy},
-    {"strcat", cstrcats},
-    {"strncpy", cstrcpyn},
-    {"strncat", cstrcatn},
-    {"strtok", cstrtokn},
-    {"strtok_r", cstrtokr},
-    {"strtod", cstrtodb},
-    {"strtol", cstrtoln},
-    {"strtoul", cstrtoul},
-};
-
 // An empty string the strtok position starts at.
 char cstrnone[1];
 
 }  // namespace
 
 void bltncstr(BltnTabl& t) {
-  bltnputs(t, kCstr);
+  bltnfast<cstratof, 1>(t, "atof");
+  bltnfast<cstratoi, 1>(t, "atoi");
+  bltnfast<cstratol, 1>(t, "atol");
+  bltnfast<cstrdupl, 1>(t, "strdup");
+  bltnfast<cstrsize, 1>(t, "strlen");
+  bltnfast<cstrcomp<std::strcmp>, 2>(t, "strcmp");
+  bltnfast<cstrcomp<strcasecmp>, 2>(t, "strcasecmp");
+  bltnfast<cstrcmpn<std::strncmp>, 3>(t, "strncmp");
+  bltnfast<cstrcmpn<strncasecmp>, 3>(t, "strncasecmp");
+  bltnfast<cstrfind<cstrchrf>, 2>(t, "strchr");
+  bltnfast<cstrfind<cstrchrl>, 2>(t, "strrchr");
+  bltnfast<cstrseek<cstrsubs>, 2>(t, "strstr");
+  bltnfast<cstrseek<cstrsets>, 2>(t, "strpbrk");
+  bltnfast<cstrspan, 2>(t, "strspn");
+  bltnfast<cstrsizn, 2>(t, "strnlen");
+  bltnfast<cstrcopy, 2>(t, "strcpy");
+  bltnfast<cstrcats, 2>(t, "strcat");
+  bltnfast<cstrcpyn, 3>(t, "strncpy");
+  bltnfast<cstrcatn, 3>(t, "strncat");
+  bltnfast<cstrtokn, 2>(t, "strtok");
+  bltnfast<cstrtokr, 3>(t, "strtok_r");
+  bltnfast<cstrtodb, 2>(t, "strtod");
+  bltnfast<cstrtoln, 3>(t, "strtol");
+  bltnfast<cstrtoul, 3>(t, "strtoul");
   // Until a program splits a string of its own, continuing answers no token.
   std::strtok(cstrnone, ",");
 }

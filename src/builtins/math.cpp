@@ -164,52 +164,50 @@ constexpr MathTest kIsupper = [](int c) { return std::isupper(c); };
 constexpr MathTest kTolower = [](int c) { return std::tolower(c); };
 constexpr MathTest kToupper = [](int c) { return std::toupper(c); };
 
-const BltnPair kMath[] = {
-    {"acos", mathreal<kAcos>},
-    {"asin", mathreal<kAsin>},
-    {"atan", mathreal<kAtan>},
-    {"ceil", mathreal<kCeil>},
-    {"cos", mathreal<kCos>},
-    {"cosh", mathreal<kCosh>},
-    {"erf", mathreal<kErf>},
-    {"erfc", mathreal<kErfc>},
-    {"exp", mathreal<kExp>},
-    {"fabs", mathreal<kFabs>},
-    {"floor", mathreal<kFloor>},
-    {"log", mathreal<kLog>},
-    {"sin", mathreal<kSin>},
-    {"sinh", mathreal<kSinh>},
-    {"sqrt", mathreal<kSqrt>},
-    {"tan", mathreal<kTan>},
-    {"tanh", mathreal<kTanh>},
-    {"fmod", mathpair<kFmod>},
-    {"hypot", mathpair<kHypot>},
-    {"nextafter", mathpair<kNext>},
-    {"pow", mathpair<kPow>},
-    {"ldexp", mathldex},
-    {"frexp", mathfrxp},
-    {"modf", mathmodf},
-    {"abs", mathabso},
-    {"labs", mathlabs},
-    {"toascii", mathasci},
-    {"tolower", mathcase<kTolower>},
-    {"toupper", mathcase<kToupper>},
-    {"isalnum", mathtest<kIsalnum>},
-    {"isalpha", mathtest<kIsalpha>},
-    {"isblank", mathtest<kIsblank>},
-    {"isdigit", mathtest<kIsdigit>},
-    {"isgraph", mathtest<kIsgraph>},
-    {"islower", mathtest<kIslower>},
-    {"isprint", mathtest<kIsprint>},
-    {"ispunct", mathtest<kIspunct>},
-    {"isspace", mathtest<kIsspace>},
-    {"isupper", mathtest<kIsupper>},
-    {"isascii", mathisas},
-    {"rand", mathrand},
-    {"rand_max", mathrmax},
-    {"srand", mathseed},
-};
-
 }  // namespace
 
-void bltnmath(BltnTabl& t) { bltnputs(t, kMath); }
+void bltnmath(BltnTabl& t) {
+  bltnfast<mathreal<kAcos>, 1>(t, "acos");
+  bltnfast<mathreal<kAsin>, 1>(t, "asin");
+  bltnfast<mathreal<kAtan>, 1>(t, "atan");
+  bltnfast<mathreal<kCeil>, 1>(t, "ceil");
+  bltnfast<mathreal<kCos>, 1>(t, "cos");
+  bltnfast<mathreal<kCosh>, 1>(t, "cosh");
+  bltnfast<mathreal<kErf>, 1>(t, "erf");
+  bltnfast<mathreal<kErfc>, 1>(t, "erfc");
+  bltnfast<mathreal<kExp>, 1>(t, "exp");
+  bltnfast<mathreal<kFabs>, 1>(t, "fabs");
+  bltnfast<mathreal<kFloor>, 1>(t, "floor");
+  bltnfast<mathreal<kLog>, 1>(t, "log");
+  bltnfast<mathreal<kSin>, 1>(t, "sin");
+  bltnfast<mathreal<kSinh>, 1>(t, "sinh");
+  bltnfast<mathreal<kSqrt>, 1>(t, "sqrt");
+  bltnfast<mathreal<kTan>, 1>(t, "tan");
+  bltnfast<mathreal<kTanh>, 1>(t, "tanh");
+  bltnfast<mathpair<kFmod>, 2>(t, "fmod");
+  bltnfast<mathpair<kHypot>, 2>(t, "hypot");
+  bltnfast<mathpair<kNext>, 2>(t, "nextafter");
+  bltnfast<mathpair<kPow>, 2>(t, "pow");
+  bltnfast<mathldex, 2>(t, "ldexp");
+  bltnfast<mathfrxp, 2>(t, "frexp");
+  bltnfast<mathmodf, 2>(t, "modf");
+  bltnfast<mathabso, 1>(t, "abs");
+  bltnfast<mathlabs, 1>(t, "labs");
+  bltnfast<mathasci, 1>(t, "toascii");
+  bltnfast<mathcase<kTolower>, 1>(t, "tolower");
+  bltnfast<mathcase<kToupper>, 1>(t, "toupper");
+  bltnfast<mathtest<kIsalnum>, 1>(t, "isalnum");
+  bltnfast<mathtest<kIsalpha>, 1>(t, "isalpha");
+  bltnfast<mathtest<kIsblank>, 1>(t, "isblank");
+  bltnfast<mathtest<kIsdigit>, 1>(t, "isdigit");
+  bltnfast<mathtest<kIsgraph>, 1>(t, "isgraph");
+  bltnfast<mathtest<kIslower>, 1>(t, "islower");
+  bltnfast<mathtest<kIsprint>, 1>(t, "isprint");
+  bltnfast<mathtest<kIspunct>, 1>(t, "ispunct");
+  bltnfast<mathtest<kIsspace>, 1>(t, "isspace");
+  bltnfast<mathtest<kIsupper>, 1>(t, "isupper");
+  bltnfast<mathisas, 1>(t, "isascii");
+  bltnfast<mathrand, 0>(t, "rand");
+  bltnfast<mathrmax, 0>(t, "rand_max");
+  bltnfast<mathseed, 1>(t, "srand");
+}

@@ -13,25 +13,23 @@
 
 namespace {
 
-Hand memoaddr(const void* p) { return ntgrfrom(reinterpret_cast<intptr_t>(p)); }
-
 Hand memomall(Node* const* a) {
   int64_t size;
   if (!argsntgr(a[0], size)) return argsnone();
-  return memoaddr(std::malloc(static_cast<size_t>(size)));
+  return argsplac(std::malloc(static_cast<size_t>(size)));
 }
 
 Hand memocall(Node* const* a) {
   int64_t count, size;
   if (!argsntgr(a[0], count) || !argsntgr(a[1], size)) return argsnone();
-  return memoaddr(std::calloc(static_cast<size_t>(count), static_cast<size_t>(size)));
+  return argsplac(std::calloc(static_cast<size_t>(count), static_cast<size_t>(size)));
 }
 
 Hand memorall(Node* const* a) {
   void* p;
   int64_t size;
   if (!argspntr(a[0], p) || !argsntgr(a[1], size)) return argsnone();
-  return memoaddr(std::realloc(p, static_cast<size_t>(size)));
+  return argsplac(std::realloc(p, static_cast<size_t>(size)));
 }
 
 Hand memofree(Node* const* a) {
@@ -45,7 +43,7 @@ Hand memochar(Node* const* a) {
   void* p;
   int64_t c, n;
   if (!argsaddr(a[0], p) || !argsntgr(a[1], c) || !argsntgr(a[2], n)) return argsnone();
-  return memoaddr(std::memchr(p, static_cast<int>(c), static_cast<size_t>(n)));
+  return argsplac(std::memchr(p, static_cast<int>(c), static_cast<size_t>(n)));
 }
 
 Hand memocomp(Node* const* a) {
@@ -59,21 +57,21 @@ Hand memocopy(Node* const* a) {
   void *d, *s;
   int64_t n;
   if (!argsaddr(a[0], d) || !argsaddr(a[1], s) || !argsntgr(a[2], n)) return argsnone();
-  return memoaddr(std::memcpy(d, s, static_cast<size_t>(n)));
+  return argsplac(std::memcpy(d, s, static_cast<size_t>(n)));
 }
 
 Hand memomove(Node* const* a) {
   void *d, *s;
   int64_t n;
   if (!argsaddr(a[0], d) || !argsaddr(a[1], s) || !argsntgr(a[2], n)) return argsnone();
-  return memoaddr(std::memmove(d, s, static_cast<size_t>(n)));
+  return argsplac(std::memmove(d, s, static_cast<size_t>(n)));
 }
 
 Hand memofill(Node* const* a) {
   void* p;
   int64_t c, n;
   if (!argsaddr(a[0], p) || !argsntgr(a[1], c) || !argsntgr(a[2], n)) return argsnone();
-  return memoaddr(std::memset(p, static_cast<int>(c), static_cast<size_t>(n)));
+  return argsplac(std::memset(p, static_cast<int>(c), static_cast<size_t>(n)));
 }
 
 // bzero refuses a negative count instead of reading it as a huge size.
@@ -110,7 +108,7 @@ Hand memostor(Node* const* a) {
 // stay where they are until the process ends.
 Hand memoleak(Node* const* a) {
   nodeincr(a[0]);
-  return memoaddr(a[0]);
+  return argsplac(a[0]);
 }
 
 Hand memobyts(Node* const* a) {
@@ -121,33 +119,31 @@ Hand memobyts(Node* const* a) {
   return argsdone();
 }
 
-const BltnPair kMemo[] = {
-    {"malloc", memomall},
-    {"calloc", memocall},
-    {"realloc", memorall},
-    {"free", memofree},
-    {"memchr", memochar},
-    {"memcmp", memocomp},
-    {"memcpy", memocopy},
-    {"memmove", memomove},
-    {"memset", memofill},
-    {"bzero", memozero},
-    {"getx", memoload<uint8_t>},
-    {"gety", memoload<int8_t>},
-    {"gett", memoload<uint16_t>},
-    {"getv", memoload<int16_t>},
-    {"getu", memoload<uint32_t>},
-    {"gets", memoload<int32_t>},
-    {"getw", memoload<int64_t>},
-    {"getz", memoload<int64_t>},
-    {"setx", memostor<uint8_t>},
-    {"sett", memostor<uint16_t>},
-    {"setu", memostor<uint32_t>},
-    {"setw", memostor<uint64_t>},
-    {"leak", memoleak},
-    {"copy", memobyts},
-};
-
 }  // namespace
 
-void bltnmemo(BltnTabl& t) { bltnputs(t, kMemo); }
+void bltnmemo(BltnTabl& t) {
+  bltnfast<memomall, 1>(t, "malloc");
+  bltnfast<memocall, 2>(t, "calloc");
+  bltnfast<memorall, 2>(t, "realloc");
+  bltnfast<memofree, 1>(t, "free");
+  bltnfast<memochar, 3>(t, "memchr");
+  bltnfast<memocomp, 3>(t, "memcmp");
+  bltnfast<memocopy, 3>(t, "memcpy");
+  bltnfast<memomove, 3>(t, "memmove");
+  bltnfast<memofill, 3>(t, "memset");
+  bltnfast<memozero, 2>(t, "bzero");
+  bltnfast<memoload<uint8_t>, 1>(t, "getx");
+  bltnfast<memoload<int8_t>, 1>(t, "gety");
+  bltnfast<memoload<uint16_t>, 1>(t, "gett");
+  bltnfast<memoload<int16_t>, 1>(t, "getv");
+  bltnfast<memoload<uint32_t>, 1>(t, "getu");
+  bltnfast<memoload<int32_t>, 1>(t, "gets");
+  bltnfast<memoload<int64_t>, 1>(t, "getw");
+  bltnfast<memoload<int64_t>, 1>(t, "getz");
+  bltnfast<memostor<uint8_t>, 2>(t, "setx");
+  bltnfast<memostor<uint16_t>, 2>(t, "sett");
+  bltnfast<memostor<uint32_t>, 2>(t, "setu");
+  bltnfast<memostor<uint64_t>, 2>(t, "setw");
+  bltnfast<memoleak, 1>(t, "leak");
+  bltnfast<memobyts, 2>(t, "copy");
+}

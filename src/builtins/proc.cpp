@@ -27,9 +27,6 @@ namespace {
 
 constexpr size_t kTimeRecd = 9 * sizeof(int);  // the program's broken-down time
 
-Hand intg(int64_t v) { return ntgrfrom(v); }
-Hand addr(const void* p) { return ntgrfrom(static_cast<int64_t>(reinterpret_cast<intptr_t>(p))); }
-
 // The record that gmtime and localtime answered last: the system's own.
 const struct tm*& proclibr() {
   static const struct tm* libr = nullptr;
@@ -58,10 +55,10 @@ void procsave(const struct tm& t, void* rec) {
 Hand proctime(Node* const* a) {
   void* at;
   if (!argspntr(a[0], at)) return argsnone();
-  return intg(std::time(static_cast<time_t*>(at)));
+  return ntgrfrom(std::time(static_cast<time_t*>(at)));
 }
 
-Hand procsize(Node* const*) { return intg(sizeof(time_t)); }
+Hand procsize(Node* const*) { return ntgrfrom(sizeof(time_t)); }
 
 Hand procdiff(Node* const* a) {
   int64_t x, y;
@@ -75,7 +72,7 @@ Hand procmktm(Node* const* a) {
   struct tm t = procload(rec);
   time_t made = std::mktime(&t);
   procsave(t, rec);
-  return intg(made);
+  return ntgrfrom(made);
 }
 
 template <struct tm* (*call)(const time_t*)>
@@ -84,20 +81,20 @@ Hand procbrok(Node* const* a) {
   if (!argsaddr(a[0], at)) return argsnone();
   struct tm* t = call(static_cast<const time_t*>(at));
   if (t) proclibr() = t;
-  return addr(t);
+  return argsplac(t);
 }
 
 Hand procasct(Node* const* a) {
   void* rec;
   if (!argsaddr(a[0], rec)) return argsnone();
   struct tm t = procload(rec);
-  return addr(std::asctime(&t));
+  return argsplac(std::asctime(&t));
 }
 
 Hand procctim(Node* const* a) {
   void* at;
   if (!argsaddr(a[0], at)) return argsnone();
-  return addr(std::ctime(static_cast<const time_t*>(at)));
+  return argsplac(std::ctime(static_cast<const time_t*>(at)));
 }
 
 Hand procstrf(Node* const* a) {
@@ -116,7 +113,7 @@ Hand procstrf(Node* const* a) {
 Hand procgenv(Node* const* a) {
   ArgsCstr name;
   if (!argsstrg(a[0], name)) return argsnone();
-  return addr(std::getenv(name.text));
+  return argsplac(std::getenv(name.text));
 }
 
 // The command's output follows what the program wrote before, and the
@@ -133,14 +130,14 @@ Hand procsyst(Node* const* a) {
   int keep = errno;
   sigaction(SIGPIPE, &old, nullptr);
   errno = keep;
-  return intg(status);
+  return ntgrfrom(status);
 }
 
 Hand procrais(Node* const* a) {
   int64_t sig;
   if (!argsntgr(a[0], sig)) return argsnone();
   std::fflush(nullptr);
-  return intg(::raise(static_cast<int>(sig)));
+  return ntgrfrom(::raise(static_cast<int>(sig)));
 }
 
 [[noreturn]] void procquit(int status) {
@@ -172,17 +169,17 @@ Hand procasrt(Node* const* a) {
 
 // ---- error numbers ----
 
-Hand procerno(Node* const*) { return intg(errno); }
+Hand procerno(Node* const*) { return ntgrfrom(errno); }
 
 Hand procserr(Node* const* a) {
   int64_t e;
   if (!argsntgr(a[0], e)) return argsnone();
-  return addr(std::strerror(static_cast<int>(e)));
+  return argsplac(std::strerror(static_cast<int>(e)));
 }
 
 template <int value>
 Hand procnumb(Node* const*) {
-  return intg(value);
+  return ntgrfrom(value);
 }
 
 }  // namespace

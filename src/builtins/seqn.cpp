@@ -382,17 +382,6 @@ Hand seqntail(Hand appl) {
 
 // ---- leaf, left, rght ----
 
-// An opened text V (X J) c; c returned through out.
-bool opened(Node* x, Node*& c) {
-  if (nodegetu(x)) return false;
-  Node* f = nodefunc(x);
-  if (nodegetu(f) || !selfbyte(nodefunc(f), 'V')) return false;
-  Node* xj = nodeargu(f);
-  if (nodegetu(xj) || !selfbyte(nodefunc(xj), 'X') || !selfbyte(nodeargu(xj), 'J')) return false;
-  c = nodeargu(x);
-  return true;
-}
-
 enum Part { LEAF, LEFT, RGHT };
 
 template <Part part>
@@ -406,7 +395,7 @@ Hand seqnpart(Node* const* a) {
   }
   if (nodegetu(x)) return argsnone();
   Node* c;
-  if (!opened(x, c)) return argsnone();
+  if (!shotopen(x, c)) return argsnone();
   if (part == LEAF) return argstruth(selfbyte(c, 'K'));
   if (nodegetu(c) || nodegetu(nodefunc(c)) || !selfbyte(nodefunc(nodefunc(c)), 'J')) return argsnone();
   Node* side = part == LEFT ? nodeargu(nodefunc(c)) : nodeargu(c);

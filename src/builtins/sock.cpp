@@ -138,7 +138,7 @@ Hand sockfrai(Args a) {
 Hand sockgaie(Args a) {
   int64_t code;
   if (!argsntgr(a[0], code)) return argsnone();
-  return ntgrfrom(reinterpret_cast<intptr_t>(::gai_strerror(static_cast<int>(code))));
+  return argsplac(::gai_strerror(static_cast<int>(code)));
 }
 
 // ---- the socket life cycle ----
@@ -149,18 +149,13 @@ Hand sockopen(Args a) {
   return ntgrfrom(::socket(static_cast<int>(family), static_cast<int>(type), static_cast<int>(protocol)));
 }
 
-Hand sockbind(Args a) {
+// bind and connect: a socket, an address record and its size.
+template <int (*call)(int, const sockaddr*, socklen_t)>
+Hand socklink(Args a) {
   int64_t sock, size;
   void* addr;
   if (!argsntgr(a[0], sock) || !argspntr(a[1], addr) || !argsntgr(a[2], size)) return argsnone();
-  return ntgrfrom(::bind(static_cast<int>(sock), static_cast<sockaddr*>(addr), static_cast<socklen_t>(size)));
-}
-
-Hand sockconn(Args a) {
-  int64_t sock, size;
-  void* addr;
-  if (!argsntgr(a[0], sock) || !argspntr(a[1], addr) || !argsntgr(a[2], size)) return argsnone();
-  return ntgrfrom(::connect(static_cast<int>(sock), static_cast<sockaddr*>(addr), static_cast<socklen_t>(size)));
+  return ntgrfrom(call(static_cast<int>(sock), static_cast<sockaddr*>(addr), static_cast<socklen_t>(size)));
 }
 
 Hand socklist(Args a) {
@@ -169,19 +164,14 @@ Hand socklist(Args a) {
   return ntgrfrom(::listen(static_cast<int>(sock), static_cast<int>(backlog)));
 }
 
-// accept sock addr size: "0" for both addr and size takes the peer unreported.
-Hand sockaccp(Args a) {
-  int64_t sock;
-  void *addr, *size;
-  if (!argsntgr(a[0], sock) || !argspntr(a[1], addr) || !argspntr(a[2], size)) return argsnone();
-  return ntgrfrom(::accept(static_cast<int>(sock), static_cast<sockaddr*>(addr), static_cast<socklen_t*>(size)));
-}
-
+// accept and getpeername: a socket, a record the peer's address goes to and
+// the cell of its size. For accept, "0" for both takes the peer unreported.
+template <int (*call)(int, sockaddr*, socklen_t*)>
 Hand sockpeer(Args a) {
   int64_t sock;
   void *addr, *size;
   if (!argsntgr(a[0], sock) || !argspntr(a[1], addr) || !argspntr(a[2], size)) return argsnone();
-  return ntgrfrom(::getpeername(static_cast<int>(sock), static_cast<sockaddr*>(addr), static_cast<socklen_t*>(size)));
+  return ntgrfrom(call(static_cast<int>(sock), static_cast<sockaddr*>(addr), static_cast<socklen_t*>(size)));
 }
 
 Hand sockopts(Args a) {
@@ -285,7 +275,7 @@ Hand sockntop(Args a) {
     return argsnone();
   const char* text =
       ::inet_ntop(static_cast<int>(family), binary, static_cast<char*>(buffer), static_cast<socklen_t>(size));
-  return ntgrfrom(reinterpret_cast<intptr_t>(text));
+  return argsplac(text);
 }
 
 // inet_pton family text destination: 1 done, 0 a malformed text, -1 an
@@ -336,10 +326,10 @@ void bltnsock(BltnTabl& t) {
   bltnfast<sockhost, 2>(t, "gethostname");
   bltnside<socklist, 2>(t, "listen");
   bltnside<sockshut, 2>(t, "shutdown");
-  bltnside<sockaccp, 3>(t, "accept");
-  bltnside<sockbind, 3>(t, "bind");
-  bltnside<sockconn, 3>(t, "connect");
-  bltnside<sockpeer, 3>(t, "getpeername");
+  bltnside<sockpeer<::accept>, 3>(t, "accept");
+  bltnside<socklink<::bind>, 3>(t, "bind");
+  bltnside<socklink<::connect>, 3>(t, "connect");
+  bltnside<sockpeer<::getpeername>, 3>(t, "getpeername");
   bltnfast<sockpton, 3>(t, "inet_pton");
   bltnside<sockopen, 3>(t, "socket");
   bltnside<sockgait, 4>(t, "getaddrinfo");

@@ -31,10 +31,6 @@ namespace {
 constexpr size_t kPosiSize = 8;
 constexpr size_t kBufsSize = 512;
 
-Hand intg(int64_t v) { return ntgrfrom(v); }
-Hand addr(const void* p) { return ntgrfrom(static_cast<int64_t>(reinterpret_cast<intptr_t>(p))); }
-Hand size(size_t v) { return ntgrfrou(v); }
-
 // A stream argument: a non-null address taken as a FILE.
 bool file(Node* n, FILE*& out) {
   void* p;
@@ -55,14 +51,14 @@ bool cint(Node* n, int& out) {
 Hand stdofopn(Node* const* a) {
   ArgsCstr path, mode;
   if (!argsstrg(a[0], path) || !argsstrg(a[1], mode)) return argsnone();
-  return addr(std::fopen(path.text, mode.text));
+  return argsplac(std::fopen(path.text, mode.text));
 }
 
 Hand stdofdop(Node* const* a) {
   int fd;
   ArgsCstr mode;
   if (!cint(a[0], fd) || !argsstrg(a[1], mode)) return argsnone();
-  return addr(fdopen(fd, mode.text));
+  return argsplac(fdopen(fd, mode.text));
 }
 
 // The one-stream calls answering an int.
@@ -70,7 +66,7 @@ template <int (*call)(FILE*)>
 Hand stdoints(Node* const* a) {
   FILE* f;
   if (!file(a[0], f)) return argsnone();
-  return intg(call(f));
+  return ntgrfrom(call(f));
 }
 
 int stdoclos(FILE* f) { return std::fclose(f); }
@@ -84,7 +80,7 @@ int stdofnum(FILE* f) { return fileno(f); }
 Hand stdoflsh(Node* const* a) {
   void* p;
   if (!argspntr(a[0], p)) return argsnone();
-  return intg(std::fflush(static_cast<FILE*>(p)));
+  return ntgrfrom(std::fflush(static_cast<FILE*>(p)));
 }
 
 Hand stdoclea(Node* const* a) {
@@ -104,7 +100,7 @@ Hand stdorewi(Node* const* a) {
 Hand stdotell(Node* const* a) {
   FILE* f;
   if (!file(a[0], f)) return argsnone();
-  return intg(ftello(f));
+  return ntgrfrom(ftello(f));
 }
 
 Hand stdoseek(Node* const* a) {
@@ -112,7 +108,7 @@ Hand stdoseek(Node* const* a) {
   int64_t offset;
   int origin;
   if (!file(a[0], f) || !argsntgr(a[1], offset) || !cint(a[2], origin)) return argsnone();
-  return intg(fseeko(f, offset, origin));
+  return ntgrfrom(fseeko(f, offset, origin));
 }
 
 // File positions: the program's record is the 8-byte offset; the system's
@@ -127,7 +123,7 @@ Hand stdogpos(Node* const* a) {
     int64_t offset = pos.__pos;
     std::memcpy(rec, &offset, kPosiSize);
   }
-  return intg(done);
+  return ntgrfrom(done);
 }
 
 Hand stdospos(Node* const* a) {
@@ -139,7 +135,7 @@ Hand stdospos(Node* const* a) {
   fpos_t pos;
   std::memset(&pos, 0, sizeof pos);
   pos.__pos = offset;
-  return intg(std::fsetpos(f, &pos));
+  return ntgrfrom(std::fsetpos(f, &pos));
 }
 
 // A buffer given to setbuf is used for its first 512 bytes; "0" makes the
@@ -155,33 +151,25 @@ Hand stdosbuf(Node* const* a) {
   return argsdone();
 }
 
-Hand stdoungc(Node* const* a) {
+// The calls on a character and a stream answering an int.
+template <int (*call)(int, FILE*)>
+Hand stdochrs(Node* const* a) {
   int c;
   FILE* f;
   if (!cint(a[0], c) || !file(a[1], f)) return argsnone();
-  return intg(std::ungetc(c, f));
+  return ntgrfrom(call(c, f));
 }
 
-Hand stdofptc(Node* const* a) {
-  int c;
-  FILE* f;
-  if (!cint(a[0], c) || !file(a[1], f)) return argsnone();
-  return intg(std::fputc(c, f));
-}
-
-Hand stdoputc(Node* const* a) {
-  int c;
-  FILE* f;
-  if (!cint(a[0], c) || !file(a[1], f)) return argsnone();
-  return intg(putc(c, f));
-}
+int stdoungc(int c, FILE* f) { return std::ungetc(c, f); }
+int stdofptc(int c, FILE* f) { return std::fputc(c, f); }
+int stdoputc(int c, FILE* f) { return putc(c, f); }
 
 // The string is an address only: a text or byte string is refused.
 Hand stdofpts(Node* const* a) {
   void* s;
   FILE* f;
   if (!argsaddr(a[0], s) || !file(a[1], f)) return argsnone();
-  return intg(std::fputs(static_cast<const char*>(s), f));
+  return ntgrfrom(std::fputs(static_cast<const char*>(s), f));
 }
 
 Hand stdofgts(Node* const* a) {
@@ -189,7 +177,7 @@ Hand stdofgts(Node* const* a) {
   int n;
   FILE* f;
   if (!argsaddr(a[0], buf) || !cint(a[1], n) || !file(a[2], f)) return argsnone();
-  return addr(std::fgets(static_cast<char*>(buf), n, f));
+  return argsplac(std::fgets(static_cast<char*>(buf), n, f));
 }
 
 Hand stdofred(Node* const* a) {
@@ -198,7 +186,7 @@ Hand stdofred(Node* const* a) {
   FILE* f;
   if (!argsaddr(a[0], buf) || !argsntgr(a[1], item) || !argsntgr(a[2], count) || !file(a[3], f))
     return argsnone();
-  return size(std::fread(buf, static_cast<size_t>(item), static_cast<size_t>(count), f));
+  return ntgrfrou(std::fread(buf, static_cast<size_t>(item), static_cast<size_t>(count), f));
 }
 
 // Never reads past the end of a byte string or text handed as the data: the
@@ -210,27 +198,27 @@ Hand stdofwrt(Node* const* a) {
   if (!argsstrg(a[0], data) || !argsntrl(a[1], item) || !argsntrl(a[2], count) || !file(a[3], f))
     return argsnone();
   if (data.size != SIZE_MAX && item != 0) count = std::min<uint64_t>(count, data.size / item);
-  return size(std::fwrite(data.text, item, count, f));
+  return ntgrfrou(std::fwrite(data.text, item, count, f));
 }
 
-Hand stdotmpf(Node* const*) { return addr(std::tmpfile()); }
-Hand stdosout(Node* const*) { return addr(stdout); }
-Hand stdoserr(Node* const*) { return addr(stderr); }
+Hand stdotmpf(Node* const*) { return argsplac(std::tmpfile()); }
+Hand stdosout(Node* const*) { return argsplac(stdout); }
+Hand stdoserr(Node* const*) { return argsplac(stderr); }
 
 // ---- the standard streams ----
 
-Hand stdogchr(Node* const*) { return intg(std::getchar()); }
+Hand stdogchr(Node* const*) { return ntgrfrom(std::getchar()); }
 
 Hand stdopchr(Node* const* a) {
   int c;
   if (!cint(a[0], c)) return argsnone();
-  return intg(std::putchar(c));
+  return ntgrfrom(std::putchar(c));
 }
 
 Hand stdoputs(Node* const* a) {
   ArgsCstr s;
   if (!argsstrg(a[0], s)) return argsnone();
-  return intg(std::puts(s.text));
+  return ntgrfrom(std::puts(s.text));
 }
 
 // Standard output goes first, so that the message follows what came before.
@@ -250,7 +238,7 @@ Hand stdoread(Node* const* a) {
   int64_t count;
   if (!cint(a[0], fd) || !argspntr(a[1], buf) || !argsntgr(a[2], count)) return argsnone();
   std::fflush(stdout);  // a prompt shows before the program waits for input
-  return intg(::read(fd, buf, static_cast<size_t>(count)));
+  return ntgrfrom(::read(fd, buf, static_cast<size_t>(count)));
 }
 
 // Never reads past the end of a byte string or text handed as the data.
@@ -262,7 +250,7 @@ Hand stdowrit(Node* const* a) {
   size_t n = static_cast<size_t>(count);
   if (data.size != SIZE_MAX) n = std::min(n, data.size);
   std::fflush(nullptr);
-  return intg(::write(fd, data.text, n));
+  return ntgrfrom(::write(fd, data.text, n));
 }
 
 // Non-zero when the descriptor was closed, 0 when it was not.
@@ -270,7 +258,7 @@ Hand stdoshut(Node* const* a) {
   int fd;
   if (!cint(a[0], fd)) return argsnone();
   std::fflush(nullptr);
-  return intg(::close(fd) == 0 ? 1 : 0);
+  return ntgrfrom(::close(fd) == 0 ? 1 : 0);
 }
 
 // ---- file names ----
@@ -278,13 +266,13 @@ Hand stdoshut(Node* const* a) {
 Hand stdormov(Node* const* a) {
   ArgsCstr path;
   if (!argsstrg(a[0], path)) return argsnone();
-  return intg(std::remove(path.text));
+  return ntgrfrom(std::remove(path.text));
 }
 
 Hand stdornam(Node* const* a) {
   ArgsCstr from, to;
   if (!argsstrg(a[0], from) || !argsstrg(a[1], to)) return argsnone();
-  return intg(std::rename(from.text, to.text));
+  return ntgrfrom(std::rename(from.text, to.text));
 }
 
 // A fresh name under /tmp that nobody else can take: the file is made, empty
@@ -297,11 +285,11 @@ Hand stdotmpn(Node* const* a) {
   char name[] = "/tmp/qelXXXXXX";
   static_assert(sizeof name <= L_tmpnam, "the name fits a tmpnam buffer");
   int fd = mkstemp(name);
-  if (fd < 0) return addr(nullptr);
+  if (fd < 0) return argsplac(nullptr);
   ::close(fd);
   char* out = buf ? static_cast<char*>(buf) : own;
   std::memcpy(out, name, sizeof name);
-  return addr(out);
+  return argsplac(out);
 }
 
 // ---- directories ----
@@ -309,23 +297,23 @@ Hand stdotmpn(Node* const* a) {
 Hand stdoodir(Node* const* a) {
   void* path;
   if (!argspntr(a[0], path)) return argsnone();
-  return addr(dirsopen(static_cast<const char*>(path)));
+  return argsplac(dirsopen(static_cast<const char*>(path)));
 }
 
 Hand stdordir(Node* const* a) {
   void* hand;
   if (!argspntr(a[0], hand)) return argsnone();
-  return addr(dirsread(hand));
+  return argsplac(dirsread(hand));
 }
 
 Hand stdocdir(Node* const* a) {
   void* hand;
   if (!argspntr(a[0], hand)) return argsnone();
-  return intg(dirsshut(hand));
+  return ntgrfrom(dirsshut(hand));
 }
 
-Hand stdodhnd(Node* const*) { return size(DIRS_HAND); }
-Hand stdodent(Node* const*) { return size(DIRS_ENTR); }
+Hand stdodhnd(Node* const*) { return ntgrfrou(DIRS_HAND); }
+Hand stdodent(Node* const*) { return ntgrfrou(DIRS_ENTR); }
 
 }  // namespace
 
@@ -346,9 +334,9 @@ void bltnstdo(BltnTabl& t) {
   bltnside<stdosbuf, 2>(t, "setbuf");
   bltnside<stdoints<stdofgtc>, 1>(t, "fgetc");
   bltnside<stdoints<stdogetc>, 1>(t, "getc");
-  bltnside<stdoungc, 2>(t, "ungetc");
-  bltnside<stdofptc, 2>(t, "fputc");
-  bltnside<stdoputc, 2>(t, "putc");
+  bltnside<stdochrs<stdoungc>, 2>(t, "ungetc");
+  bltnside<stdochrs<stdofptc>, 2>(t, "fputc");
+  bltnside<stdochrs<stdoputc>, 2>(t, "putc");
   bltnside<stdofpts, 2>(t, "fputs");
   bltnside<stdofgts, 3>(t, "fgets");
   bltnside<stdofred, 4>(t, "fread");

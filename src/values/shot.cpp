@@ -241,6 +241,16 @@ bool shotflat(Node* root, std::string& out) {
 
 bool shotrows(Node* g, std::string& out) { return flatwrite(g, listsplit, out); }
 
+bool shotopen(Node* x, Node*& g) {
+  if (nodegetu(x)) return false;
+  Node* f = nodefunc(x);
+  if (nodegetu(f) || !selfbyte(nodefunc(f), 'V')) return false;
+  Node* xj = nodeargu(f);
+  if (nodegetu(xj) || !selfbyte(nodefunc(xj), 'X') || !selfbyte(nodeargu(xj), 'J')) return false;
+  g = nodeargu(x);
+  return true;
+}
+
 Hand shotflap(Node* p) {
   QASSERT(shotsane(p), "shotsane(p)");
   if (nodegetu(p)) return Hand(p);

@@ -68,6 +68,8 @@ Hand shotlist(Node* p);
 // the text of a with the text of b appended as one element. Appended to out;
 // false for any other shape, or when too large.
 bool shotrows(Node* g, std::string& out);
+// An opened text V (X J) g: g through out.
+bool shotopen(Node* x, Node*& g);
 // The nested form: the trailing elements that are cells of bytes peeled off as
 // arguments, (nested form of the rest) (cell) ..., "[]" for the empty text;
 // "Z" when the text is too large to write out.

@@ -66,6 +66,16 @@ TEST(Args, AddressesThatAreReadThrough) {
   EXPECT_TRUE(argsstrg(leaf("[]").n, v));
 }
 
+TEST(Args, AnAddressAnsweredIsTheOneAGetterReads) {
+  char own[] = "mine";
+  void* p = nullptr;
+  ASSERT_TRUE(argspntr(argsplac(own).n, p));
+  EXPECT_EQ(p, own);
+  ASSERT_TRUE(argspntr(argsplac(nullptr).n, p));
+  EXPECT_EQ(p, nullptr);
+  EXPECT_EQ(nodestrg(argsplac(reinterpret_cast<void*>(4096))), "4096");
+}
+
 TEST(Args, RealsRoundTripEverySpecialClass) {
   double specials[] = {0.0, -0.0, 1.5, std::numeric_limits<double>::infinity(),
                        std::numeric_limits<double>::denorm_min(), std::nan("0x5a5")};
